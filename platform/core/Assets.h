@@ -1,0 +1,61 @@
+#pragma once
+// Assets that fields refer to: clips, textures, fonts, skins, meshes. Loaded
+// once per path and shared, so they outlive the scene that named them.
+#include <functional>
+#include <memory>
+#include <string>
+
+class Asset {
+public:
+    virtual ~Asset() = default;
+    std::string path;  // as written in the scene ("sounds/shot.wav"), or the inline name
+    std::string name;  // file name without folder and extension, or the inline name
+};
+
+class AudioClip : public Asset {
+public:
+    static constexpr const char* kKind = "clip";
+    float length = 0.0f;  // seconds
+    // Mono samples for the windowed face; empty for inline and headless clips.
+    std::shared_ptr<const struct ClipSamples> samples;
+};
+
+class Texture : public Asset {
+public:
+    static constexpr const char* kKind = "texture";
+    int width = 0;
+    int height = 0;
+};
+
+class Font : public Asset {
+public:
+    static constexpr const char* kKind = "font";
+};
+
+class MeshAsset : public Asset {
+public:
+    static constexpr const char* kKind = "mesh";
+};
+
+using ClipRef = std::shared_ptr<const AudioClip>;
+using TextureRef = std::shared_ptr<const Texture>;
+using FontRef = std::shared_ptr<const Font>;
+
+// What a scene asks for: a file of the assets folder, or an inline placeholder
+// ({"clip": N, "length": S}, {"texture": N, "size": [w, h]}, {"skin": N}).
+struct AssetRequest {
+    std::string kind;  // "clip", "texture", "font", "skin", "mesh"
+    std::string path;  // relative to the assets folder; empty for inline assets
+    std::string inlineName;
+    float length = 0.0f;
+    int width = 0, height = 0;
+    bool isInline() const { return path.empty(); }
+};
+using AssetFactory = std::function<std::shared_ptr<const Asset>(const AssetRequest&, std::string& error)>;
+void registerAssetFactory(const std::string& kind, AssetFactory factory);
+// Loads (once per kind and path) or makes an inline asset; null with a reason on failure.
+std::shared_ptr<const Asset> loadAsset(const AssetRequest& request, std::string& error);
+
+// Set by the front end; the loader reads asset files relative to it.
+void setAssetsFolder(const std::string& folder);
+const std::string& assetsFolder();

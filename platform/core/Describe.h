@@ -1,0 +1,395 @@
+#pragma once
+// The registration table of a component class. Each component's .cpp has:
+//
+//   void Door::describe(ClassBuilder<Door>& c) {
+//       c.field("waitTime", &Door::waitTime).op("Action", &Door::Action);
+//   }
+//   REGISTER_COMPONENT(Door);
+#include <concepts>
+#include <tuple>
+#include <utility>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/Assets.h"
+#include "platform/core/LayerMask.h"
+#include "platform/core/Registry.h"
+
+// Conversions between Value and the kinds of registered fields.
+namespace field_convert {
+bool toBool(const Value& v, bool& out, std::string& error);
+bool toWhole(const Value& v, int& out, std::string& error);
+bool toFloat(const Value& v, float& out, std::string& error);
+bool toText(const Value& v, std::string& out, std::string& error);
+bool toFloats(const Value& v, std::size_t minCount, std::size_t maxCount, std::vector<float>& out, std::string& error);
+bool toMask(const Value& v, LayerMask& out, std::string& error);
+bool toEnum(const Value& v, const std::vector<std::string>& members, int& out, std::string& error);
+bool toObject(const Value& v, SceneObject*& out, std::string& error);
+bool toTemplate(const Value& v, std::shared_ptr<const Template>& out, std::string& error);
+bool toAsset(const Value& v, std::shared_ptr<const Asset>& out, std::string& error);
+Value fromObject(const SceneObject* o);
+Value fromAsset(const Asset* a);
+Value fromTemplate(const Template* t);
+}  // namespace field_convert
+
+template <class T, class Enable = void>
+struct FieldCodec;
+
+template <>
+struct FieldCodec<bool> {
+    static FieldType type() { return {FieldKind::Bool}; }
+    static bool read(const Value& v, bool& out, std::string& e, const FieldType&) { return field_convert::toBool(v, out, e); }
+    static Value write(const bool& v, const FieldType&) { return Value(v); }
+};
+template <>
+struct FieldCodec<int> {
+    static FieldType type() { return {FieldKind::Whole}; }
+    static bool read(const Value& v, int& out, std::string& e, const FieldType&) { return field_convert::toWhole(v, out, e); }
+    static Value write(const int& v, const FieldType&) { return Value(v); }
+};
+template <>
+struct FieldCodec<float> {
+    static FieldType type() { return {FieldKind::Float}; }
+    static bool read(const Value& v, float& out, std::string& e, const FieldType&) { return field_convert::toFloat(v, out, e); }
+    static Value write(const float& v, const FieldType&) { return Value(v); }
+};
+template <>
+struct FieldCodec<std::string> {
+    static FieldType type() { return {FieldKind::Text}; }
+    static bool read(const Value& v, std::string& out, std::string& e, const FieldType&) { return field_convert::toText(v, out, e); }
+    static Value write(const std::string& v, const FieldType&) { return Value(v); }
+};
+template <>
+struct FieldCodec<LayerMask> {
+    static FieldType type() { return {FieldKind::Mask}; }
+    static bool read(const Value& v, LayerMask& out, std::string& e, const FieldType&) { return field_convert::toMask(v, out, e); }
+    static Value write(const LayerMask& v, const FieldType&) { return Value(std::int64_t(v.bits)); }
+};
+
+// Small float tuples: vectors, quaternions, colours, rectangles.
+template <class T, FieldKind K, std::size_t N, std::size_t MinN = N>
+struct TupleCodec {
+    static FieldType type() { return {K}; }
+    static bool read(const Value& v, T& out, std::string& e, const FieldType&) {
+        std::vector<float> f;
+        if (!field_convert::toFloats(v, MinN, N, f, e)) return false;
+        float* dst = reinterpret_cast<float*>(&out);
+        for (std::size_t i = 0; i < N; ++i) dst[i] = i < f.size() ? f[i] : 1.0f;
+        return true;
+    }
+    static Value write(const T& v, const FieldType&) {
+        const float* src = reinterpret_cast<const float*>(&v);
+        return Value(std::vector<float>(src, src + N));
+    }
+};
+template <> struct FieldCodec<Vec2> : TupleCodec<Vec2, FieldKind::Vec2, 2> {};
+template <> struct FieldCodec<Vec3> : TupleCodec<Vec3, FieldKind::Vec3, 3> {};
+template <> struct FieldCodec<Vec4> : TupleCodec<Vec4, FieldKind::Vec4, 4> {};
+template <> struct FieldCodec<Quat> : TupleCodec<Quat, FieldKind::Quat, 4> {};
+template <> struct FieldCodec<Color> : TupleCodec<Color, FieldKind::Color, 4, 3> {};
+template <> struct FieldCodec<Rect> : TupleCodec<Rect, FieldKind::Rect, 4> {};
+
+template <>
+struct FieldCodec<Ref<SceneObject>> {
+    static FieldType type() { return {FieldKind::Object}; }
+    static bool read(const Value& v, Ref<SceneObject>& out, std::string& e, const FieldType&) {
+        SceneObject* o = nullptr;
+        if (!field_convert::toObject(v, o, e)) return false;
+        out = Ref<SceneObject>(o);
+        return true;
+    }
+    static Value write(const Ref<SceneObject>& v, const FieldType&) { return field_convert::fromObject(v.get()); }
+};
+
+template <class C>
+    requires std::derived_from<C, Component>
+struct FieldCodec<Ref<C>> {
+    static FieldType type() {
+        FieldType t{FieldKind::ComponentRef};
+        t.componentClass = Registry::instance().find(std::type_index(typeid(C)));
+        return t;
+    }
+    static bool read(const Value& v, Ref<C>& out, std::string& e, const FieldType&) {
+        if (v.isNull()) { out = nullptr; return true; }
+        if (v.is<Component*>()) {
+            C* c = dynamic_cast<C*>(v.as<Component*>());
+            if (!c) { e = "a component of the wrong class"; return false; }
+            out = Ref<C>(c);
+            return true;
+        }
+        if (v.is<SceneObject*>()) {
+            C* c = v.as<SceneObject*>() ? v.as<SceneObject*>()->template get<C>() : nullptr;
+            if (!c) { e = "an object without that component"; return false; }
+            out = Ref<C>(c);
+            return true;
+        }
+        e = "a component reference";
+        return false;
+    }
+    static Value write(const Ref<C>& v, const FieldType&) {
+        return field_convert::fromObject(v ? &v->object() : nullptr);
+    }
+};
+
+template <>
+struct FieldCodec<std::shared_ptr<const Template>> {
+    static FieldType type() { return {FieldKind::Template}; }
+    static bool read(const Value& v, std::shared_ptr<const Template>& out, std::string& e, const FieldType&) {
+        return field_convert::toTemplate(v, out, e);
+    }
+    static Value write(const std::shared_ptr<const Template>& v, const FieldType&) { return field_convert::fromTemplate(v.get()); }
+};
+
+template <class A>
+    requires std::derived_from<A, Asset>
+struct FieldCodec<std::shared_ptr<const A>> {
+    static FieldType type() {
+        FieldType t{FieldKind::Asset};
+        t.assetKind = A::kKind;
+        return t;
+    }
+    static bool read(const Value& v, std::shared_ptr<const A>& out, std::string& e, const FieldType&) {
+        std::shared_ptr<const Asset> a;
+        if (!field_convert::toAsset(v, a, e)) return false;
+        if (!a) { out = nullptr; return true; }
+        out = std::dynamic_pointer_cast<const A>(a);
+        if (!out) { e = std::string("a ") + A::kKind + " asset"; return false; }
+        return true;
+    }
+    static Value write(const std::shared_ptr<const A>& v, const FieldType&) { return field_convert::fromAsset(v.get()); }
+};
+
+template <class E>
+    requires std::is_enum_v<E>
+struct FieldCodec<E> {
+    static FieldType type() { return {FieldKind::Enum}; }
+    static bool read(const Value& v, E& out, std::string& e, const FieldType& t) {
+        int index = 0;
+        if (!field_convert::toEnum(v, t.enumMembers, index, e)) return false;
+        out = static_cast<E>(index);
+        return true;
+    }
+    static Value write(const E& v, const FieldType&) { return Value(int(v)); }
+};
+
+template <class E>
+struct FieldCodec<std::vector<E>> {
+    static FieldType type() {
+        FieldType t{FieldKind::List};
+        t.element = std::make_shared<FieldType>(FieldCodec<E>::type());
+        return t;
+    }
+    static bool read(const Value& v, std::vector<E>& out, std::string& e, const FieldType& t) {
+        if (!v.is<ValueList>()) {
+            // Float tuples arrive as a plain float list.
+            if (v.is<std::vector<float>>()) {
+                ValueList asList;
+                for (float f : v.as<std::vector<float>>()) asList.emplace_back(f);
+                return read(Value(asList), out, e, t);
+            }
+            e = "a list";
+            return false;
+        }
+        std::vector<E> result;
+        const auto& items = v.as<ValueList>();
+        result.reserve(items.size());
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            E item{};
+            if (!FieldCodec<E>::read(items[i], item, e, *t.element)) {
+                e = "element " + std::to_string(i) + ": " + e;
+                return false;
+            }
+            result.push_back(std::move(item));
+        }
+        out = std::move(result);
+        return true;
+    }
+    static Value write(const std::vector<E>& v, const FieldType& t) {
+        ValueList items;
+        for (const E& item : v) items.push_back(FieldCodec<E>::write(item, *t.element));
+        return Value(std::move(items));
+    }
+};
+
+template <class F>
+using Codec = FieldCodec<std::remove_cvref_t<F>>;
+
+template <class T>
+class ClassBuilder {
+public:
+    explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+    ClassInfo& info() { return info_; }
+
+    template <class C, class F>
+        requires std::is_base_of_v<C, T>
+    ClassBuilder& field(const char* name, F C::*member, std::vector<std::string> enumMembers = {}) {
+        FieldInfo f;
+        f.name = name;
+        f.type = Codec<F>::type();
+        f.type.enumMembers = std::move(enumMembers);
+        FieldType type = f.type;
+        f.get = [member, type](const Component* c) { return Codec<F>::write(static_cast<const T*>(c)->*member, type); };
+        f.set = [member, type](Component* c, const Value& v, std::string& e) {
+            return Codec<F>::read(v, static_cast<T*>(c)->*member, e, type);
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // A field read and written through the class's own functions (setters with effects).
+    template <class Getter, class Setter>
+    ClassBuilder& property(const char* name, Getter getter, Setter setter, std::vector<std::string> enumMembers = {}) {
+        using F = std::remove_cvref_t<std::invoke_result_t<Getter, const T&>>;
+        FieldInfo f;
+        f.name = name;
+        f.type = Codec<F>::type();
+        f.type.enumMembers = std::move(enumMembers);
+        FieldType type = f.type;
+        f.get = [getter, type](const Component* c) { return Codec<F>::write(getter(*static_cast<const T*>(c)), type); };
+        f.set = [setter, type](Component* c, const Value& v, std::string& e) {
+            F value{};
+            if (!Codec<F>::read(v, value, e, type)) return false;
+            setter(*static_cast<T*>(c), value);
+            return true;
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // A structured field (clip lists, state tables): the setter receives the
+    // value's JSON text and returns false with a reason when it does not fit.
+    template <class Getter, class Setter>
+    ClassBuilder& dataField(const char* name, Getter getter, Setter setter) {
+        FieldInfo f;
+        f.name = name;
+        f.type = {FieldKind::Data};
+        f.get = [getter](const Component* c) { return Value(getter(*static_cast<const T*>(c))); };
+        f.set = [setter](Component* c, const Value& v, std::string& e) {
+            if (!v.is<std::string>()) {
+                e = "expected structured data";
+                return false;
+            }
+            return bool(setter(*static_cast<T*>(c), v.as<std::string>(), e));
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    template <class F>
+    ClassBuilder& classField(const char* name, F* variable, std::vector<std::string> enumMembers = {}) {
+        FieldInfo f;
+        f.name = name;
+        f.classWide = true;
+        f.type = Codec<F>::type();
+        f.type.enumMembers = std::move(enumMembers);
+        FieldType type = f.type;
+        f.get = [variable, type](const Component*) { return Codec<F>::write(*variable, type); };
+        f.set = [variable, type](Component*, const Value& v, std::string& e) { return Codec<F>::read(v, *variable, e, type); };
+        f.resetClassWide = [variable, initial = *variable] { *variable = initial; };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    template <class C, class R, class... A>
+        requires std::is_base_of_v<C, T>
+    ClassBuilder& op(const char* name, R (C::*fn)(A...)) {
+        addOperation<R, A...>(name, [fn](Component& c, A... args) -> R { return (static_cast<T&>(c).*fn)(std::forward<A>(args)...); });
+        return *this;
+    }
+    template <class C, class R, class... A>
+        requires std::is_base_of_v<C, T>
+    ClassBuilder& op(const char* name, R (C::*fn)(A...) const) {
+        addOperation<R, A...>(name, [fn](Component& c, A... args) -> R { return (static_cast<const T&>(c).*fn)(std::forward<A>(args)...); });
+        return *this;
+    }
+
+    // Registers a base class's table as part of this one.
+    template <class B>
+        requires std::is_base_of_v<B, T>
+    ClassBuilder& inherit() {
+        ClassBuilder<B> base(info_);
+        B::describe(base);
+        return *this;
+    }
+
+private:
+    template <class R, class... A, class Fn>
+    void addOperation(const char* name, Fn fn) {
+        Operation o;
+        o.name = name;
+        (o.params.push_back(Codec<A>::type()), ...);
+        o.returnsSequence = std::is_same_v<R, Sequence>;
+        o.call = [fn, params = o.params](Component& c, const ValueList& args, std::string& e) {
+            if (args.size() != sizeof...(A)) {
+                e = "expected " + std::to_string(sizeof...(A)) + " arguments, got " + std::to_string(args.size());
+                return false;
+            }
+            return callWith<R, A...>(fn, c, args, params, e, std::index_sequence_for<A...>{});
+        };
+        if constexpr (sizeof...(A) == 0) {
+            o.receive = [fn](Component& c, const MessageArg&) { run<R>(fn, c); };
+            if constexpr (std::is_same_v<R, Sequence>) o.makeSequence = [fn](Component& c) { return fn(c); };
+        } else if constexpr (sizeof...(A) == 1) {
+            using P = std::remove_cvref_t<std::tuple_element_t<0, std::tuple<A...>>>;
+            if constexpr (std::is_same_v<P, int>)
+                o.receive = [fn](Component& c, const MessageArg& a) { run<R>(fn, c, a.asWhole()); };
+            else if constexpr (std::is_same_v<P, float>)
+                o.receive = [fn](Component& c, const MessageArg& a) { run<R>(fn, c, a.asFloat()); };
+        }
+        info_.operations.push_back(std::move(o));
+    }
+
+    template <class R, class... A, class Fn, std::size_t... I>
+    static bool callWith(const Fn& fn, Component& c, const ValueList& args, const std::vector<FieldType>& params,
+                         std::string& e, std::index_sequence<I...>) {
+        std::tuple<std::remove_cvref_t<A>...> converted;
+        bool ok = true;
+        auto convert = [&](auto index) {
+            constexpr std::size_t i = decltype(index)::value;
+            using P = std::tuple_element_t<i, std::tuple<A...>>;
+            if (ok && !Codec<P>::read(args[i], std::get<i>(converted), e, params[i])) {
+                e = "argument " + std::to_string(i) + ": " + e;
+                ok = false;
+            }
+        };
+        (convert(std::integral_constant<std::size_t, I>{}), ...);
+        (void)convert;
+        if (!ok) return false;
+        run<R>(fn, c, std::get<I>(converted)...);
+        return true;
+    }
+
+    // Runs an operation; one that returns a sequence starts it.
+    template <class R, class Fn, class... Args>
+    static void run(const Fn& fn, Component& c, Args&&... args) {
+        if constexpr (std::is_same_v<R, Sequence>)
+            c.startSequence(fn(c, std::forward<Args>(args)...));
+        else if constexpr (std::is_void_v<R>)
+            fn(c, std::forward<Args>(args)...);
+        else
+            (void)fn(c, std::forward<Args>(args)...);
+    }
+
+    ClassInfo& info_;
+};
+
+template <class T>
+bool registerComponent(const char* name) {
+    ClassInfo& info = Registry::instance().add(name, std::type_index(typeid(T)));
+    info.create = [] { return std::make_unique<T>(); };
+    info.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    ClassBuilder<T> builder(info);
+    T::describe(builder);
+    info.index();
+    return true;
+}
+
+#define THICKET_CONCAT_INNER(a, b) a##b
+#define THICKET_CONCAT(a, b) THICKET_CONCAT_INNER(a, b)
+#define REGISTER_COMPONENT(Type) \
+    [[maybe_unused]] static const bool THICKET_CONCAT(registered_, Type) = registerComponent<Type>(#Type)
+// A second class name served by the same implementation.
+#define REGISTER_COMPONENT_AS(Type, Name) \
+    [[maybe_unused]] static const bool THICKET_CONCAT(registered_alias_, __LINE__) = registerComponent<Type>(Name)

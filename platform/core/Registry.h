@@ -1,0 +1,106 @@
+#pragma once
+// Every component class registers its fields and operations by their exact
+// names, so that scene files, templates, the scenario runner and tests can
+// create it, read and write its fields and call it by name.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Messages.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Value.h"
+
+enum class FieldKind {
+    Bool, Whole, Float, Text, Enum, Vec2, Vec3, Vec4, Quat, Color, Rect, Mask,
+    Object, ComponentRef, Template, Asset, List,
+    Data  // structured: the setter receives the JSON text of the value
+};
+
+const char* fieldKindName(FieldKind kind);
+
+struct FieldType {
+    FieldType() = default;
+    FieldType(FieldKind k) : kind(k) {}
+    FieldKind kind = FieldKind::Float;
+    std::vector<std::string> enumMembers;       // Enum
+    const ClassInfo* componentClass = nullptr;  // ComponentRef (resolved lazily by name)
+    std::string componentClassName;
+    std::string assetKind;                      // Asset: "clip", "texture", "font", "skin", "mesh"
+    std::shared_ptr<FieldType> element;         // List
+};
+
+struct FieldInfo {
+    std::string name;
+    FieldType type;
+    bool classWide = false;
+    // For class-wide fields the component is null.
+    std::function<Value(const Component*)> get;
+    // Converts and stores; false with a reason when the value does not fit.
+    std::function<bool(Component*, const Value&, std::string& error)> set;
+    std::function<void()> resetClassWide;
+};
+
+struct Operation {
+    std::string name;
+    std::vector<FieldType> params;
+    bool returnsSequence = false;
+    // Message delivery: present when the operation takes no parameter or one number.
+    std::function<void(Component&, const MessageArg&)> receive;
+    // `call` from scenarios and buttons: converts the arguments; false with a reason when they do not fit.
+    std::function<bool(Component&, const ValueList&, std::string& error)> call;
+    // For sequence operations without parameters: builds the sequence without starting it.
+    std::function<Sequence(Component&)> makeSequence;
+};
+
+class ClassInfo {
+public:
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<std::unique_ptr<Component>()> create;
+    std::vector<FieldInfo> fields;
+    std::vector<Operation> operations;
+
+    const FieldInfo* field(std::string_view fieldName) const;
+    const Operation* operation(std::string_view opName) const;
+    // True when instances of this class are also instances of `other` (same or derived C++ type).
+    bool isA(const ClassInfo& other) const;
+    std::function<bool(const Component&)> isInstance;
+
+    void index();
+
+private:
+    std::unordered_map<std::string, std::size_t> fieldIndex_;
+    std::unordered_map<std::string, std::size_t> operationIndex_;
+};
+
+class Registry {
+public:
+    static Registry& instance();
+    ClassInfo& add(std::string name, std::type_index type);
+    const ClassInfo* find(std::string_view name) const;
+    const ClassInfo* find(std::type_index type) const;
+    template <class T>
+    const ClassInfo& of() const {
+        const ClassInfo* info = find(std::type_index(typeid(T)));
+        if (!info) unregistered(typeid(T).name());
+        return *info;
+    }
+    std::vector<const ClassInfo*> all() const;
+    // A restart puts class-wide fields back to their starting values.
+    void resetClassWideFields();
+
+private:
+    [[noreturn]] static void unregistered(const char* typeName);
+    std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> byName_;
+    std::unordered_map<std::type_index, ClassInfo*> byType_;
+};
+
+template <class T>
+T* SceneObject::add() {
+    return static_cast<T*>(add(Registry::instance().of<T>()));
+}

@@ -1,0 +1,224 @@
+#pragma once
+// The world: the scene's objects, the frame loop, named messages, timed
+// sequences, delayed calls, destroys and scene switches.
+//
+// One frame, in this order: clocks; sample input; first ticks; as many
+// physics ticks as the accumulated game time allows (components' physics
+// tick, the physics step, contact and trigger reports); first ticks of
+// components created during those; frame ticks; due sequences, delayed calls
+// and delayed destroys; late ticks; GUI pass; deferred destroys and a
+// requested scene switch; render.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Messages.h"
+#include "platform/core/Registry.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Sequence.h"
+
+class Template;
+class SceneDefinition;
+
+// Engine parts below the game (physics, input, audio, GUI, services) hook into the frame here.
+class EngineSubsystem {
+public:
+    virtual ~EngineSubsystem() = default;
+    virtual void frameStart() {}
+    virtual void sampleInput() {}
+    virtual void physicsStep(float /*step*/) {}
+    virtual void physicsReports() {}
+    virtual void frameEnd() {}
+    virtual void render() {}
+    virtual void objectDestroying(SceneObject&) {}
+    virtual void sceneUnloading() {}
+    virtual void reset() {}
+};
+
+// A background scene load that a loading screen can show.
+struct SceneLoad {
+    std::string scene;
+    float progress = 0.0f;  // 0..1
+    bool done = false;
+};
+
+class World {
+public:
+    static World& get();
+
+    // Configuration by the front end.
+    void setFrameTime(double seconds) { frameTime_ = seconds; }
+    double frameTime() const { return frameTime_; }
+    void setPhysicsStep(float seconds) { physicsStep_ = seconds; }
+    void setBackgroundLoadFrames(int frames) { loadFrames_ = frames; }
+    void addSubsystem(EngineSubsystem* subsystem);
+    void removeSubsystem(EngineSubsystem* subsystem);
+    // The GUI decides how many passes a frame runs; each pass calls `pass` once.
+    using GuiDriver = std::function<void(const std::function<void()>& pass)>;
+    void setGuiDriver(GuiDriver driver) { guiDriver_ = std::move(driver); }
+
+    // One frame; realDelta defaults to the configured frame time.
+    void runFrame();
+    void runFrame(double realDelta);
+
+    // Objects.
+    SceneObject* createObject(std::string name, SceneObject* parent = nullptr);
+    SceneObject* instantiate(const Template& source, Vec3 position, Quat rotation, SceneObject* parent = nullptr);
+    SceneObject* instantiate(const Template& source, SceneObject* parent = nullptr);
+    void destroy(SceneObject* object, float delaySeconds = 0.0f);
+    void destroy(Component* component);
+    void keepAcrossLoads(SceneObject* object);
+    // Adopts a root object built by the loader.
+    SceneObject* adopt(std::unique_ptr<SceneObject> object, SceneObject* parent);
+    void attach(std::unique_ptr<SceneObject> object, SceneObject* parent);
+    std::unique_ptr<SceneObject> detach(SceneObject& object);
+
+    // Searches see only objects active in the hierarchy.
+    SceneObject* findByName(std::string_view name) const;
+    SceneObject* findByTag(std::string_view tag) const;
+    std::vector<SceneObject*> findAllByTag(std::string_view tag) const;
+    int countActive(std::string_view nameOrTag, bool byTag) const;
+    // Path search: first segment anywhere (depth first, pre-order), then direct children. Sees inactive objects.
+    SceneObject* findPath(std::string_view path) const;
+    // Objects in path-search order: the scene depth first, then the kept objects.
+    const std::vector<SceneObject*>& objectsInOrder() const;
+    template <class T>
+    std::vector<T*> findAllComponents() const {
+        std::vector<T*> found;
+        for (SceneObject* o : objectsInOrder())
+            if (o->activeInHierarchy())
+                for (T* t : o->getAll<T>())
+                    if (t->enabled()) found.push_back(t);
+        return found;
+    }
+    const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+
+    // Named messages. Returns whether any handler was reached.
+    bool sendMessage(SceneObject& to, std::string_view message, MessageArg arg = {},
+                     Receiver receiver = Receiver::Optional, MessageForm form = MessageForm::Send);
+
+    // Sequences and delayed calls (normally reached through Component).
+    void startSequence(Component& owner, Sequence sequence);
+    void stopSequences(const Component& owner);
+    void invoke(Component& owner, std::string operation, float delaySeconds);
+    void cancelInvoke(const Component& owner, std::string_view operation);
+
+    // Scenes.
+    void addBuildScene(std::shared_ptr<const SceneDefinition> scene);
+    void clearBuildScenes();
+    const SceneDefinition* buildScene(std::string_view name) const;
+    const SceneDefinition* buildScene(int buildIndex) const;
+    // Builds a scene now (used at start); normal loads apply at the end of the frame.
+    void startScene(const SceneDefinition& scene);
+    bool loadScene(std::string_view name);
+    bool loadScene(int buildIndex);
+    std::shared_ptr<SceneLoad> loadSceneInBackground(std::string_view name);
+    std::shared_ptr<SceneLoad> loadSceneInBackground(int buildIndex);
+    const std::string& sceneName() const { return sceneName_; }
+    int buildIndex() const { return buildIndex_; }
+    bool sceneSwitchPending() const { return pendingScene_ != nullptr; }
+    void restartScene() { loadScene(sceneName_); }
+
+    // Ends all program state: objects, kept objects, class-wide fields, clocks, sequences.
+    void reset();
+
+    // Clocks (read through Clock).
+    double time() const { return time_; }
+    double realTime() const { return realTime_; }
+    float deltaTime() const { return deltaTime_; }
+    float unscaledDeltaTime() const { return unscaledDelta_; }
+    float physicsStep() const { return physicsStep_; }
+    float timeScale() const { return timeScale_; }
+    void setTimeScale(float scale);
+    std::uint64_t frameCount() const { return frameCount_; }
+    bool inFrame() const { return inFrame_; }
+
+    void structureChanged() { orderDirty_ = true; }
+
+private:
+    World();
+    struct DelayedCall {
+        Ref<Component> owner;
+        std::string operation;
+        double due;
+    };
+    struct DelayedDestroy {
+        Ref<SceneObject> object;
+        double due;
+    };
+    struct PendingLoad {
+        const SceneDefinition* scene = nullptr;
+        std::shared_ptr<SceneLoad> background;
+        std::uint64_t requestFrame = 0;
+    };
+
+    void advanceClocks(double realDelta);
+    void runFirstTicks();
+    void runPhysicsTicks();
+    void runPhase(void (Component::*tick)());
+    void runGuiPhase();
+    void runDue();
+    void resume(SequenceRun& run);
+    void sweepSequences();
+    void applyDestroys();
+    void updateBackgroundLoads();
+    void applySceneSwitch();
+    void unloadScene();
+    void destroyNow(SceneObject& object);
+    void cancelSequencesUnder(const SceneObject& object);
+    std::vector<Component*> tickingComponents() const;
+    bool requestLoad(const SceneDefinition* scene, std::string_view what);
+    void deliver(SceneObject& object, std::string_view message, const MessageArg& arg, bool& reached);
+
+    friend class SceneObject;
+    friend class Component;
+
+    std::vector<std::unique_ptr<SceneObject>> roots_;
+    std::vector<std::unique_ptr<SceneObject>> kept_;
+    mutable std::vector<SceneObject*> order_;
+    mutable bool orderDirty_ = true;
+
+    std::vector<std::unique_ptr<SequenceRun>> sequences_;
+    std::vector<DelayedCall> delayedCalls_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<Ref<SceneObject>> pendingDestroys_;
+    std::vector<Ref<Component>> pendingComponentDestroys_;
+
+    std::vector<std::shared_ptr<const SceneDefinition>> buildScenes_;
+    const SceneDefinition* pendingScene_ = nullptr;
+    std::vector<PendingLoad> backgroundLoads_;
+    std::string sceneName_;
+    int buildIndex_ = 0;
+
+    std::vector<EngineSubsystem*> subsystems_;
+    GuiDriver guiDriver_;
+
+    double frameTime_ = 1.0 / 60.0;
+    float physicsStep_ = 0.02f;
+    int loadFrames_ = 10;
+    double time_ = 0.0;
+    double realTime_ = 0.0;
+    double physicsAccumulator_ = 0.0;
+    float deltaTime_ = 0.0f;
+    float unscaledDelta_ = 0.0f;
+    float timeScale_ = 1.0f;
+    std::uint64_t frameCount_ = 0;
+    bool inFrame_ = false;
+};
+
+// Named messages, as game code sends them.
+inline bool sendMessage(SceneObject& to, std::string_view message, MessageArg arg = {},
+                        Receiver receiver = Receiver::Optional) {
+    return World::get().sendMessage(to, message, arg, receiver, MessageForm::Send);
+}
+inline bool sendUpwards(SceneObject& to, std::string_view message, MessageArg arg = {},
+                        Receiver receiver = Receiver::Optional) {
+    return World::get().sendMessage(to, message, arg, receiver, MessageForm::Upwards);
+}
+inline bool broadcastMessage(SceneObject& to, std::string_view message, MessageArg arg = {},
+                             Receiver receiver = Receiver::Optional) {
+    return World::get().sendMessage(to, message, arg, receiver, MessageForm::Broadcast);
+}

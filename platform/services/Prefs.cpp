@@ -1,0 +1,360 @@
+#include "platform/services/Prefs.h"
+
+#include "platform/services/Log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <bit>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// Prefs::Stored and its map, for the helpers below.
+using Stored = std::variant<std::string, int, float>;
+using Values = std::map<std::string, Stored>;
+
+constexpr const char* fileName = "prefs.json";
+constexpr const char* tempFileName = "prefs.json.tmp";
+constexpr const char* folderName = "thicket";
+constexpr int fileVersion = 1;
+constexpr int indent = 2;
+
+constexpr const char* versionKey = "version";
+constexpr const char* valuesKey = "values";
+constexpr const char* textKey = "text";
+constexpr const char* wholeKey = "whole";
+constexpr const char* floatKey = "float";
+
+constexpr const char* expectedEntry =
+    "expected an object with one member: \"text\" (a string), \"whole\" (a whole number) or \"float\" (a number)";
+
+template <class T>
+const T* storedAs(const Values& values, const std::string& key)
+{
+    auto it = values.find(key);
+    return it == values.end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+std::string quoted(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
+
+// nlohmann prefixes its messages with "[json.exception.parse_error.101] ".
+std::string withoutExceptionTag(const std::string& message)
+{
+    auto close = message.find("] ");
+    return message.rfind("[json.exception.", 0) == 0 && close != std::string::npos ? message.substr(close + 2)
+                                                                                     : message;
+}
+
+// The shortest text that reads back as v, carried as the double nearest that
+// text so the file shows "0.1" rather than 0.10000000149011612. Falls back to
+// v's exact value if that double would not narrow back to v.
+double jsonNumberFor(float v)
+{
+    char buffer[32];
+    auto written = std::to_chars(buffer, buffer + sizeof buffer, v);
+    double nearest = 0.0;
+    auto read = std::from_chars(buffer, written.ptr, nearest);
+    bool exact = read.ec == std::errc() && std::bit_cast<std::uint32_t>(float(nearest)) == std::bit_cast<std::uint32_t>(v);
+    return exact ? nearest : double(v);
+}
+
+json entryFor(const Stored& value)
+{
+    if (auto text = std::get_if<std::string>(&value))
+        return {{textKey, *text}};
+    if (auto whole = std::get_if<int>(&value))
+        return {{wholeKey, *whole}};
+    return {{floatKey, jsonNumberFor(std::get<float>(value))}};
+}
+
+bool fitsInt(const json& number)
+{
+    if (number.is_number_unsigned())
+        return number.get<std::uint64_t>() <= std::uint64_t(INT_MAX);
+    const auto whole = number.get<std::int64_t>();
+    return whole >= INT_MIN && whole <= INT_MAX;
+}
+
+std::optional<Stored> decodeEntry(const json& entry)
+{
+    if (!entry.is_object() || entry.size() != 1)
+        return std::nullopt;
+    const auto only = entry.begin();
+    const std::string& kind = only.key();
+    const json& value = only.value();
+    if (kind == textKey && value.is_string())
+        return value.get<std::string>();
+    if (kind == wholeKey && value.is_number_integer()) {
+        if (!fitsInt(value))
+            return std::nullopt;
+        return value.get<int>();
+    }
+    if (kind == floatKey && value.is_number()) {
+        auto narrowed = float(value.get<double>());
+        if (!std::isfinite(narrowed))
+            return std::nullopt;
+        return narrowed;
+    }
+    return std::nullopt;
+}
+
+// Fills `values` from the parsed document; returns what was wrong, or "" when nothing was.
+std::string decodeDocument(const json& document, Values& values)
+{
+    if (!document.is_object())
+        return "expected a JSON object at the top level";
+    auto version = document.find(versionKey);
+    if (version == document.end() || !version->is_number_integer() || version->get<std::int64_t>() != fileVersion)
+        return quoted(versionKey) + ": expected " + std::to_string(fileVersion);
+    auto entries = document.find(valuesKey);
+    if (entries == document.end() || !entries->is_object())
+        return quoted(valuesKey) + ": expected an object";
+    for (const auto& [key, entry] : entries->items()) {
+        auto value = decodeEntry(entry);
+        if (!value)
+            return quoted(valuesKey) + "." + quoted(key) + ": " + expectedEntry;
+        values.emplace(key, std::move(*value));
+    }
+    return "";
+}
+
+bool sameValue(const Stored& a, const Stored& b)
+{
+    if (a.index() != b.index())
+        return false;
+    if (auto fa = std::get_if<float>(&a)) // bitwise, so 0 and -0 differ
+        return std::bit_cast<std::uint32_t>(*fa) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    return a == b;
+}
+
+} // namespace
+
+Prefs& Prefs::instance()
+{
+    static Prefs prefs;
+    return prefs;
+}
+
+fs::path Prefs::defaultFolder()
+{
+    // The XDG rules ignore a relative XDG_DATA_HOME.
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome && fs::path(dataHome).is_absolute())
+        return fs::path(dataHome) / folderName;
+    const char* home = std::getenv("HOME");
+    if (home && *home)
+        return fs::path(home) / ".local" / "share" / folderName;
+    return fs::path(folderName);
+}
+
+void Prefs::open(const fs::path& folder)
+{
+    folder_ = folder;
+    values_.clear();
+    dirty_ = false;
+    writeFailureReported_ = false;
+    load(file());
+}
+
+fs::path Prefs::file() const
+{
+    return folder_ / fileName;
+}
+
+void Prefs::load(const fs::path& path)
+{
+    std::error_code ec;
+    const auto status = fs::status(path, ec);
+    if (status.type() == fs::file_type::not_found)
+        return;
+    if (ec) {
+        reportCorrupt(path, "", "cannot be read: " + ec.message());
+        return;
+    }
+    if (status.type() != fs::file_type::regular) {
+        reportCorrupt(path, "", "is not a regular file");
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream contents;
+    contents << in.rdbuf();
+    if (!in || in.bad()) {
+        reportCorrupt(path, "", "cannot be read");
+        return;
+    }
+    std::string text = contents.str();
+    Values loaded;
+    std::string fault;
+    try {
+        fault = decodeDocument(json::parse(text), loaded);
+    } catch (const json::exception& e) {
+        fault = withoutExceptionTag(e.what());
+    }
+    if (!fault.empty()) {
+        reportCorrupt(path, text, fault);
+        return;
+    }
+    values_ = std::move(loaded);
+    reportedCorruptFile_.clear();
+    reportedCorruptSignature_.clear();
+}
+
+void Prefs::reportCorrupt(const fs::path& path, const std::string& contents, const std::string& fault)
+{
+    std::string signature = fault + '\n' + contents;
+    if (path == reportedCorruptFile_ && signature == reportedCorruptSignature_)
+        return;
+    reportedCorruptFile_ = path;
+    reportedCorruptSignature_ = std::move(signature);
+    Log::instance().error("preferences file \"" + path.string() + "\": " + fault +
+                          "; starting with an empty store and leaving the file as it is until the next save");
+}
+
+std::string Prefs::getString(const std::string& key, const std::string& fallback) const
+{
+    auto text = storedAs<std::string>(values_, key);
+    return text ? *text : fallback;
+}
+
+int Prefs::getInt(const std::string& key, int fallback) const
+{
+    auto whole = storedAs<int>(values_, key);
+    return whole ? *whole : fallback;
+}
+
+float Prefs::getFloat(const std::string& key, float fallback) const
+{
+    auto real = storedAs<float>(values_, key);
+    return real ? *real : fallback;
+}
+
+void Prefs::setString(const std::string& key, std::string v)
+{
+    store(key, std::move(v));
+}
+
+void Prefs::setInt(const std::string& key, int v)
+{
+    store(key, v);
+}
+
+void Prefs::setFloat(const std::string& key, float v)
+{
+    if (!std::isfinite(v)) {
+        Log::instance().error("preferences: float for \"" + key + "\" is not a finite number; not stored");
+        return;
+    }
+    store(key, v);
+}
+
+void Prefs::store(const std::string& key, Stored value)
+{
+    auto it = values_.find(key);
+    if (it != values_.end() && sameValue(it->second, value))
+        return;
+    values_.insert_or_assign(key, std::move(value));
+    dirty_ = true;
+}
+
+bool Prefs::has(const std::string& key) const
+{
+    return values_.count(key) != 0;
+}
+
+void Prefs::remove(const std::string& key)
+{
+    if (values_.erase(key) != 0)
+        dirty_ = true;
+}
+
+void Prefs::clearAll()
+{
+    if (values_.empty())
+        return;
+    values_.clear();
+    dirty_ = true;
+}
+
+Prefs::Kind Prefs::kind(const std::string& key) const
+{
+    auto it = values_.find(key);
+    if (it == values_.end())
+        return Kind::None;
+    if (std::holds_alternative<std::string>(it->second))
+        return Kind::Text;
+    return std::holds_alternative<int>(it->second) ? Kind::Whole : Kind::Float;
+}
+
+void Prefs::save()
+{
+    if (!dirty_ || folder_.empty())
+        return;
+    json entries = json::object();
+    for (const auto& [key, value] : values_)
+        entries[key] = entryFor(value);
+    json document = {{versionKey, fileVersion}, {valuesKey, entries}};
+    // Keys and texts that are not valid UTF-8 are written with replacement characters rather than not at all.
+    std::string text = document.dump(indent, ' ', false, json::error_handler_t::replace) + "\n";
+
+    std::error_code ec;
+    fs::create_directories(folder_, ec);
+    if (ec) {
+        reportWriteFailure("cannot create the folder: " + ec.message());
+        return;
+    }
+    const fs::path temp = folder_ / tempFileName;
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.flush();
+        if (!out) {
+            fs::remove(temp, ec);
+            reportWriteFailure("cannot write \"" + temp.string() + "\"");
+            return;
+        }
+    }
+    fs::rename(temp, file(), ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        reportWriteFailure("cannot replace it with \"" + temp.string() + "\": " + ec.message());
+        return;
+    }
+    dirty_ = false;
+    writeFailureReported_ = false;
+}
+
+void Prefs::reportWriteFailure(const std::string& fault)
+{
+    if (writeFailureReported_)
+        return;
+    writeFailureReported_ = true;
+    Log::instance().error("preferences file \"" + file().string() + "\" not saved: " + fault +
+                          "; the values are kept in memory");
+}
+
+bool Prefs::dirty() const
+{
+    return dirty_;
+}
+
+void Prefs::close()
+{
+    save();
+    folder_.clear();
+    values_.clear();
+    dirty_ = false;
+    writeFailureReported_ = false;
+}

@@ -1,0 +1,34 @@
+#include "tests/support/MessageProbe.h"
+
+#include "platform/core/Describe.h"
+#include "platform/core/World.h"
+
+void MessageProbe::describe(ClassBuilder<MessageProbe>& c) {
+    c.field("pings", &MessageProbe::pings)
+        .field("hits", &MessageProbe::hits)
+        .field("lastAmount", &MessageProbe::lastAmount)
+        .field("lastWhole", &MessageProbe::lastWhole)
+        .field("sentAfter", &MessageProbe::sentAfter)
+        .field("target", &MessageProbe::target)
+        .field("message", &MessageProbe::message)
+        .op("Ping", &MessageProbe::Ping)
+        .op("Hit", &MessageProbe::Hit)
+        .op("Count", &MessageProbe::Count)
+        .op("SendRequired", &MessageProbe::SendRequired)
+        .op("SendUpwards", &MessageProbe::SendUpwards)
+        .op("Broadcast", &MessageProbe::Broadcast);
+}
+REGISTER_COMPONENT(MessageProbe);
+
+void MessageProbe::SendRequired() {
+    if (target) sendMessage(*target, message, {}, Receiver::Required);
+    sentAfter = true;
+}
+
+void MessageProbe::SendUpwards() {
+    if (target) sendUpwards(*target, message, 2.5f);
+}
+
+void MessageProbe::Broadcast() {
+    if (target) broadcastMessage(*target, message);
+}
