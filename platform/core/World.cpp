@@ -7,6 +7,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/services/Log.h"
+#include "platform/services/Prefs.h"
 
 namespace {
 constexpr double kDueSlack = 1e-6;      // a wait is due this close to its end
@@ -49,6 +50,8 @@ void World::runFrame(double realDelta) {
     applyDestroys();
     applySceneSwitch();
     for (auto* s : subsystems_) s->frameEnd();
+    // Settings reach the disk once per frame at most, and nothing is lost on a crash later.
+    if (Prefs::instance().dirty()) Prefs::instance().save();
     inFrame_ = false;
     for (auto* s : subsystems_) s->render();
 }

@@ -1,0 +1,8 @@
+#include "tests/support/TickCounter.h"
+
+#include "platform/core/Describe.h"
+
+void TickCounter::describe(ClassBuilder<TickCounter>& c) {
+    c.field("ticks", &TickCounter::ticks).field("hits", &TickCounter::hits).op("Hit", &TickCounter::Hit);
+}
+REGISTER_COMPONENT(TickCounter);
