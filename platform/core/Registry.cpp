@@ -36,8 +36,8 @@ const char* fieldKindName(FieldKind kind) {
 std::int32_t MessageArg::asWhole() const {
     if (kind == Kind::Whole) return whole;
     if (!std::isfinite(real)) return 0;
-    // Round to nearest, halves away from zero.
-    double r = std::round(double(real));
+    // Truncated toward zero: the heal pickup's amounts are whole numbers sent as floats.
+    double r = std::trunc(double(real));
     r = std::clamp(r, double(std::numeric_limits<std::int32_t>::min()), double(std::numeric_limits<std::int32_t>::max()));
     return std::int32_t(r);
 }

@@ -45,8 +45,10 @@ TEST_F(WorldTest, MessageFormsReachTheRightObjects) {
     broadcastMessage(*top, "Ping");
     EXPECT_EQ(bottomProbe->pings, 1);
 
-    sendMessage(*bottom, "Count", 2.6f);  // float reaches a whole-number handler rounded
-    EXPECT_EQ(bottomProbe->lastWhole, 3);
+    sendMessage(*bottom, "Count", 2.6f);  // float reaches a whole-number handler truncated
+    EXPECT_EQ(bottomProbe->lastWhole, 2);
+    sendMessage(*bottom, "Count", -2.6f);
+    EXPECT_EQ(bottomProbe->lastWhole, -2);
 }
 
 TEST_F(WorldTest, MessagesReachDisabledComponentsButNotInactiveObjects) {
