@@ -380,6 +380,16 @@ bool registerComponent(const char* name) {
     ClassInfo& info = Registry::instance().add(name, std::type_index(typeid(T)));
     info.create = [] { return std::make_unique<T>(); };
     info.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    info.throwPointer = [] { throw static_cast<T*>(nullptr); };
+    info.catchesPointer = [](const std::function<void()>& thrower) {
+        try {
+            thrower();
+        } catch (T*) {
+            return true;
+        } catch (...) {
+        }
+        return false;
+    };
     ClassBuilder<T> builder(info);
     T::describe(builder);
     info.index();

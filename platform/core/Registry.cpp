@@ -56,9 +56,8 @@ const Operation* ClassInfo::operation(std::string_view opName) const {
 
 bool ClassInfo::isA(const ClassInfo& other) const {
     if (&other == this || other.type == type) return true;
-    if (!other.isInstance || !create) return false;
-    auto probe = create();
-    return other.isInstance(*probe);
+    if (!other.catchesPointer || !throwPointer) return false;
+    return other.catchesPointer(throwPointer);
 }
 
 void ClassInfo::index() {

@@ -70,6 +70,9 @@ public:
     // True when instances of this class are also instances of `other` (same or derived C++ type).
     bool isA(const ClassInfo& other) const;
     std::function<bool(const Component&)> isInstance;
+    // Class-to-class test without making an instance: a thrown T* is caught as a base pointer.
+    std::function<void()> throwPointer;
+    std::function<bool(const std::function<void()>&)> catchesPointer;
 
     void index();
 

@@ -119,6 +119,14 @@ TEST_F(WorldTest, DelayedCallAndDelayedDestroy) {
     EXPECT_FALSE(ref);
 }
 
+TEST_F(WorldTest, ClassTestsFollowInheritance) {
+    const ClassInfo& probe = Registry::instance().of<MessageProbe>();
+    const ClassInfo& sequence = Registry::instance().of<SequenceProbe>();
+    EXPECT_TRUE(probe.isA(probe));
+    EXPECT_FALSE(probe.isA(sequence));
+    EXPECT_FALSE(sequence.isA(probe));
+}
+
 TEST_F(WorldTest, SearchesSeeOnlyActiveObjects) {
     SceneObject* a = world.createObject("A");
     a->setTag("Enemy");

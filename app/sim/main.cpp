@@ -1,0 +1,15 @@
+// thicket-sim: plays a scenario file headless and checks its expectations.
+#include <iostream>
+#include <string>
+
+#include "platform/headless/ScenarioRunner.h"
+
+int main(int argc, char** argv) {
+    RunnerOptions options;
+    std::string error;
+    if (!parseRunnerArguments(argc, argv, options, error)) {
+        std::cerr << "thicket-sim: " << error << "; " << runnerUsage() << std::endl;
+        return ScenarioRunner::kRefused;
+    }
+    return ScenarioRunner(std::move(options)).run();
+}
