@@ -261,11 +261,28 @@ private:
                 throw LoadError(file, at(pointer, key), "unknown field \"" + key + "\" of " + type);
             spec.fields.push_back({field, parseValue(value, field->type, file, at(pointer, key), inTemplate), at(pointer, key)});
         }
+        checkStructuredFields(spec, file);
         checkFlagTwins(j, spec, file, pointer, "visible");
         checkFlagTwins(j, spec, file, pointer, "on");
         if (j.contains("viewport") && j.contains("pixelRect") && spec.cls->field("viewport") && spec.cls->field("pixelRect"))
             throw LoadError(file, at(pointer, "pixelRect"), "give either \"viewport\" or \"pixelRect\", not both");
         return spec;
+    }
+
+    // Structured values are checked by the class's own reader, on a throwaway instance.
+    static void checkStructuredFields(const ComponentSpec& spec, const std::string& file) {
+        std::unique_ptr<Component> probe;
+        for (auto& f : spec.fields) {
+            if (f.field->type.kind != FieldKind::Data) continue;
+            if (!probe) probe = spec.cls->create();
+            std::string error;
+            if (f.field->set(probe.get(), f.value.value, error)) continue;
+            // A reason may start with a pointer inside the value: "/0/keys/1/t: expected seconds".
+            auto split = error.find(": ");
+            if (error.rfind('/', 0) == 0 && split != std::string::npos)
+                throw LoadError(file, f.pointer + error.substr(0, split), error.substr(split + 2));
+            throw LoadError(file, f.pointer, error);
+        }
     }
 
     // Renderer.visible and Light.on are the enabled flag under another name.

@@ -292,6 +292,12 @@ void World::keepAcrossLoads(SceneObject* object) {
 void World::destroyNow(SceneObject& object) {
     cancelSequencesUnder(object);
     for (auto* s : subsystems_) s->objectDestroying(object);
+    std::function<void(SceneObject&)> farewell = [&](SceneObject& o) {
+        for (auto& c : o.components_)
+            if (c->created_) c->onDestroy();
+        for (auto& child : o.children_) farewell(*child);
+    };
+    farewell(object);
     std::unique_ptr<SceneObject> owned = detach(object);
 }
 

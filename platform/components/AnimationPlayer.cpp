@@ -1,0 +1,452 @@
+#include "platform/components/AnimationPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Clock.h"
+#include "platform/core/Describe.h"
+#include "platform/core/SceneObject.h"
+
+using nlohmann::json;
+
+namespace {
+
+// A clip counts as ended this close to its end, as waits do.
+constexpr double kEndSlack = 1e-6;
+
+const std::vector<std::string> kWrapModeNames = {"default", "once", "loop", "pingPong", "clampForever"};
+
+// ---------------------------------------------------------------- reading clips from scene data
+
+// Faults name their place as a JSON pointer into the field's value.
+struct ClipReader {
+    using Place = json::json_pointer;
+    std::string& error;
+
+    bool fail(const Place& place, const std::string& fault) {
+        error = place.empty() ? fault : place.to_string() + ": " + fault;
+        return false;
+    }
+
+    bool readFloats(const json& value, std::size_t minCount, std::size_t maxCount, std::vector<float>& out) {
+        if (!value.is_array() || value.size() < minCount || value.size() > maxCount) return false;
+        out.clear();
+        for (const json& item : value) {
+            if (!item.is_number()) return false;
+            const auto f = item.get<float>();
+            if (!std::isfinite(f)) return false;
+            out.push_back(f);
+        }
+        return true;
+    }
+
+    bool readVector(const json& value, const Place& place, std::optional<Vec3>& out) {
+        std::vector<float> f;
+        if (!readFloats(value, 3, 3, f)) return fail(place, "expected 3 numbers");
+        out = Vec3{f[0], f[1], f[2]};
+        return true;
+    }
+
+    // Euler degrees like the scene's "rotation", or a quaternion [x, y, z, w].
+    bool readRotation(const json& value, const Place& place, std::optional<Quat>& out) {
+        std::vector<float> f;
+        if (!readFloats(value, 3, 4, f)) return fail(place, "expected 3 Euler angles or a quaternion of 4 numbers");
+        out = f.size() == 3 ? fromEuler({f[0], f[1], f[2]}) : normalize(Quat{f[0], f[1], f[2], f[3]});
+        return true;
+    }
+
+    bool readKey(const json& value, const Place& place, AnimationKey& key) {
+        if (!value.is_object()) return fail(place, "expected a keyframe object");
+        if (!value.contains("t")) return fail(place, "missing \"t\"");
+        for (const auto& [name, item] : value.items()) {
+            const Place at = place / name;
+            if (name == "t") {
+                if (!item.is_number() || !std::isfinite(item.get<float>())) return fail(at, "expected seconds");
+                key.t = item.get<float>();
+            } else if (name == "position") {
+                if (!readVector(item, at, key.position)) return false;
+            } else if (name == "rotation") {
+                if (!readRotation(item, at, key.rotation)) return false;
+            } else if (name == "scale") {
+                if (!readVector(item, at, key.scale)) return false;
+            } else {
+                return fail(at, "unknown key \"" + name + "\" (expected t, position, rotation, scale)");
+            }
+        }
+        return true;
+    }
+
+    bool readClip(const json& value, const Place& place, AnimationClip& clip) {
+        if (!value.is_object()) return fail(place, "expected a clip object");
+        if (!value.contains("name")) return fail(place, "missing \"name\"");
+        if (!value.contains("length")) return fail(place, "missing \"length\"");
+        for (const auto& [name, item] : value.items()) {
+            const Place at = place / name;
+            if (name == "name") {
+                if (!item.is_string() || item.get<std::string>().empty()) return fail(at, "expected a clip name");
+                clip.name = item.get<std::string>();
+            } else if (name == "length") {
+                if (!item.is_number() || !(item.get<float>() >= 0.0f) || !std::isfinite(item.get<float>()))
+                    return fail(at, "expected seconds, 0 or more");
+                clip.length = item.get<float>();
+            } else if (name == "keys") {
+                if (!item.is_array()) return fail(at, "expected a list of keyframes");
+                for (std::size_t i = 0; i < item.size(); ++i) {
+                    AnimationKey key;
+                    if (!readKey(item[i], at / i, key)) return false;
+                    clip.keys.push_back(key);
+                }
+            } else {
+                return fail(at, "unknown key \"" + name + "\" (expected name, length, keys)");
+            }
+        }
+        std::stable_sort(clip.keys.begin(), clip.keys.end(),
+                         [](const AnimationKey& a, const AnimationKey& b) { return a.t < b.t; });
+        return true;
+    }
+
+    bool readClips(const std::string& text, std::vector<AnimationClip>& clips) {
+        const json value = json::parse(text, nullptr, false);
+        if (value.is_discarded()) return fail(Place(), "not valid JSON");
+        if (!value.is_array()) return fail(Place(), "expected a list of clips");
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            AnimationClip clip;
+            const Place place = Place() / i;
+            if (!readClip(value[i], place, clip)) return false;
+            for (const AnimationClip& earlier : clips)
+                if (earlier.name == clip.name) return fail(place / "name", "clip \"" + clip.name + "\" given twice");
+            clips.push_back(std::move(clip));
+        }
+        return true;
+    }
+};
+
+// ---------------------------------------------------------------- sampling keyframes
+
+// The track's value at time t: held before the first and after the last key
+// that sets it, interpolated between two.
+template <class V, class Mix>
+std::optional<V> sampleTrack(const std::vector<AnimationKey>& keys, std::optional<V> AnimationKey::*track, float t,
+                             Mix mix) {
+    const AnimationKey* before = nullptr;
+    const AnimationKey* after = nullptr;
+    for (const AnimationKey& key : keys) {
+        if (!(key.*track)) continue;
+        if (key.t <= t) {
+            before = &key;
+        } else {
+            after = &key;
+            break;
+        }
+    }
+    if (!before && !after) return std::nullopt;
+    if (!after) return *(before->*track);
+    if (!before) return *(after->*track);
+    return mix(*(before->*track), *(after->*track), (t - before->t) / (after->t - before->t));
+}
+
+Vec3 mixVectors(Vec3 a, Vec3 b, float t) { return lerp(a, b, t); }
+Quat mixRotations(Quat a, Quat b, float t) { return slerp(a, b, t); }
+
+// Weighted average of the poses of one layer; rotations blend by successive slerps.
+struct PoseBlend {
+    Vec3 position{}, scale{};
+    Quat rotation{};
+    float positionWeight = 0, rotationWeight = 0, scaleWeight = 0;
+
+    void add(const std::vector<AnimationKey>& keys, float t, float weight) {
+        if (auto p = sampleTrack(keys, &AnimationKey::position, t, mixVectors)) {
+            position += *p * weight;
+            positionWeight += weight;
+        }
+        if (auto s = sampleTrack(keys, &AnimationKey::scale, t, mixVectors)) {
+            scale += *s * weight;
+            scaleWeight += weight;
+        }
+        if (auto r = sampleTrack(keys, &AnimationKey::rotation, t, mixRotations)) {
+            rotationWeight += weight;
+            rotation = slerp(rotation, *r, weight / rotationWeight);
+        }
+    }
+
+    void applyTo(SceneObject& object) const {
+        if (positionWeight > 0) object.setLocalPosition(position / positionWeight);
+        if (rotationWeight > 0) object.setLocalRotation(rotation);
+        if (scaleWeight > 0) object.setLocalScale(scale / scaleWeight);
+    }
+};
+
+double positiveModulo(double value, double period) {
+    const double m = std::fmod(value, period);
+    return m < 0.0 ? m + period : m;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- registration
+
+void AnimationPlayer::describe(ClassBuilder<AnimationPlayer>& c) {
+    c.dataField(
+         "clips", [](const AnimationPlayer& a) { return a.clipNames(); },
+         [](AnimationPlayer& a, const std::string& text, std::string& error) { return a.setClipsFromJson(text, error); })
+        .field("wrapMode", &AnimationPlayer::wrapMode, kWrapModeNames)
+        .field("playAtStart", &AnimationPlayer::playAtStart)
+        .op("play", &AnimationPlayer::play)
+        .op("playOnly", &AnimationPlayer::playOnly)
+        .op("crossFade", &AnimationPlayer::crossFade)
+        .op("crossFadeQueued", &AnimationPlayer::crossFadeQueued)
+        .op("rewind", &AnimationPlayer::rewind)
+        .op("stop", &AnimationPlayer::stop)
+        .op("stopAll", &AnimationPlayer::stopAll);
+}
+REGISTER_COMPONENT(AnimationPlayer);
+
+bool AnimationPlayer::setClipsFromJson(const std::string& text, std::string& error) {
+    std::vector<AnimationClip> clips;
+    if (!ClipReader{error}.readClips(text, clips)) return false;
+    setClips(std::move(clips));
+    return true;
+}
+
+ValueList AnimationPlayer::clipNames() const {
+    ValueList names;
+    for (const Playback& p : clips_) names.emplace_back(p.clip.name);
+    return names;
+}
+
+// ---------------------------------------------------------------- clips
+
+void AnimationPlayer::setClips(std::vector<AnimationClip> clips) {
+    clips_.clear();
+    queued_.clear();
+    for (AnimationClip& clip : clips) addClip(std::move(clip));
+}
+
+void AnimationPlayer::addClip(AnimationClip clip) {
+    std::erase_if(clips_, [&](const Playback& p) { return p.clip.name == clip.name; });
+    Playback p;
+    p.clip = std::move(clip);
+    clips_.push_back(std::move(p));
+}
+
+bool AnimationPlayer::hasClip(std::string_view name) const { return find(name) != nullptr; }
+
+AnimationPlayer::Playback* AnimationPlayer::find(std::string_view name) {
+    for (Playback& p : clips_)
+        if (p.clip.name == name) return &p;
+    return nullptr;
+}
+
+const AnimationPlayer::Playback* AnimationPlayer::find(std::string_view name) const {
+    return const_cast<AnimationPlayer*>(this)->find(name);
+}
+
+WrapMode AnimationPlayer::effectiveWrap(const Playback& p) const {
+    if (p.wrapMode != WrapMode::Default) return p.wrapMode;
+    return wrapMode != WrapMode::Default ? wrapMode : WrapMode::Once;
+}
+
+// ---------------------------------------------------------------- playing
+
+// A stopped clip starts at its beginning, which is its end when it plays backwards.
+void AnimationPlayer::start(Playback& p) {
+    if (!p.playing && p.speed < 0.0f && p.time <= 0.0) p.time = p.clip.length;
+    p.playing = true;
+    p.weight = p.targetWeight = 1.0f;
+    p.fadeRate = 0.0f;
+}
+
+void AnimationPlayer::halt(Playback& p) {
+    p.playing = false;
+    p.time = 0.0;
+    p.weight = p.targetWeight = p.fadeRate = 0.0f;
+}
+
+bool AnimationPlayer::play(const std::string& name) {
+    Playback* p = find(name);
+    if (!p) return false;
+    for (Playback& other : clips_)
+        if (&other != p && other.layer == p->layer) halt(other);
+    start(*p);
+    return true;
+}
+
+bool AnimationPlayer::playOnly(const std::string& name) {
+    Playback* p = find(name);
+    if (!p) return false;
+    for (Playback& other : clips_)
+        if (&other != p) halt(other);
+    start(*p);
+    return true;
+}
+
+void AnimationPlayer::crossFade(const std::string& name, float fadeSeconds) {
+    Playback* p = find(name);
+    if (!p) return;
+    if (!(fadeSeconds > 0.0f)) {
+        play(name);
+        return;
+    }
+    const float rate = 1.0f / fadeSeconds;
+    for (Playback& other : clips_) {
+        if (&other == p || other.layer != p->layer || !other.playing) continue;
+        other.targetWeight = 0.0f;
+        other.fadeRate = rate;
+    }
+    const bool fadingInFromSilence = !p->playing;
+    start(*p);
+    if (fadingInFromSilence) p->weight = 0.0f;
+    p->fadeRate = rate;
+}
+
+void AnimationPlayer::crossFadeQueued(const std::string& name, float fadeSeconds) {
+    if (!find(name)) return;
+    queued_.push_back({name, fadeSeconds});
+    startQueuedFades();
+}
+
+bool AnimationPlayer::layerBusy(int layer) const {
+    return std::any_of(clips_.begin(), clips_.end(), [&](const Playback& p) { return p.playing && p.layer == layer; });
+}
+
+void AnimationPlayer::startQueuedFades() {
+    while (!queued_.empty()) {
+        Playback* p = find(queued_.front().name);
+        if (p && layerBusy(p->layer)) return;
+        if (p) crossFade(queued_.front().name, queued_.front().fadeSeconds);
+        queued_.erase(queued_.begin());
+    }
+}
+
+void AnimationPlayer::rewind(const std::string& name) {
+    if (Playback* p = find(name)) p->time = 0.0;
+}
+
+void AnimationPlayer::stop(const std::string& name) {
+    if (Playback* p = find(name)) halt(*p);
+}
+
+void AnimationPlayer::stopAll() {
+    for (Playback& p : clips_) halt(p);
+    queued_.clear();
+}
+
+bool AnimationPlayer::isPlaying(std::string_view name) const {
+    const Playback* p = find(name);
+    return p && p->playing;
+}
+
+bool AnimationPlayer::isPlayingAny() const {
+    return std::any_of(clips_.begin(), clips_.end(), [](const Playback& p) { return p.playing; });
+}
+
+// ---------------------------------------------------------------- per-clip settings
+
+float AnimationPlayer::clipLength(std::string_view name) const {
+    const Playback* p = find(name);
+    return p ? p->clip.length : 0.0f;
+}
+
+float AnimationPlayer::clipSpeed(std::string_view name) const {
+    const Playback* p = find(name);
+    return p ? p->speed : 0.0f;
+}
+
+void AnimationPlayer::setClipSpeed(std::string_view name, float speed) {
+    if (Playback* p = find(name)) p->speed = speed;
+}
+
+WrapMode AnimationPlayer::clipWrapMode(std::string_view name) const {
+    const Playback* p = find(name);
+    return p ? p->wrapMode : WrapMode::Default;
+}
+
+void AnimationPlayer::setClipWrapMode(std::string_view name, WrapMode mode) {
+    if (Playback* p = find(name)) p->wrapMode = mode;
+}
+
+int AnimationPlayer::clipLayer(std::string_view name) const {
+    const Playback* p = find(name);
+    return p ? p->layer : 0;
+}
+
+void AnimationPlayer::setClipLayer(std::string_view name, int layer) {
+    if (Playback* p = find(name)) p->layer = layer;
+}
+
+float AnimationPlayer::clipTime(std::string_view name) const {
+    const Playback* p = find(name);
+    return p ? float(p->time) : 0.0f;
+}
+
+void AnimationPlayer::setClipTime(std::string_view name, float seconds) {
+    if (Playback* p = find(name)) p->time = seconds;
+}
+
+float AnimationPlayer::clipNormalizedTime(std::string_view name) const {
+    const Playback* p = find(name);
+    return p && p->clip.length > 0.0f ? float(p->time / double(p->clip.length)) : 0.0f;
+}
+
+void AnimationPlayer::setClipNormalizedTime(std::string_view name, float fraction) {
+    if (Playback* p = find(name)) p->time = double(fraction) * double(p->clip.length);
+}
+
+// ---------------------------------------------------------------- the frame
+
+void AnimationPlayer::onEnable() {
+    if (startedOnce_) return;
+    startedOnce_ = true;
+    if (!playAtStart.empty()) play(playAtStart);
+}
+
+void AnimationPlayer::onFrameTick() {
+    const float dt = Clock::deltaTime();
+    for (Playback& p : clips_)
+        if (p.playing) advance(p, dt);
+    applyPose();
+    for (Playback& p : clips_) {
+        const bool fadedOut = p.targetWeight == 0.0f && p.weight <= 0.0f;
+        const bool onceEnded = effectiveWrap(p) == WrapMode::Once &&
+                               (p.speed >= 0.0f ? p.time >= double(p.clip.length) : p.time <= 0.0);
+        if (p.playing && (fadedOut || onceEnded)) halt(p);
+    }
+    startQueuedFades();
+}
+
+// A clip that plays once is held on its last frame for the tick it ends in.
+void AnimationPlayer::advance(Playback& p, float dt) {
+    p.time += double(dt) * double(p.speed);
+    if (p.fadeRate > 0.0f) p.weight = moveTowards(p.weight, p.targetWeight, p.fadeRate * dt);
+    if (effectiveWrap(p) != WrapMode::Once) return;
+    const double length = p.clip.length;
+    if (p.speed >= 0.0f && p.time >= length - kEndSlack) p.time = length;
+    if (p.speed < 0.0f && p.time <= kEndSlack) p.time = 0.0;
+}
+
+double AnimationPlayer::sampleTime(const Playback& p) const {
+    const double length = p.clip.length;
+    switch (effectiveWrap(p)) {
+        case WrapMode::Loop: return length > 0.0 ? positiveModulo(p.time, length) : 0.0;
+        case WrapMode::PingPong: {
+            if (length <= 0.0) return 0.0;
+            const double phase = positiveModulo(p.time, 2.0 * length);
+            return phase > length ? 2.0 * length - phase : phase;
+        }
+        default: return std::clamp(p.time, 0.0, length);
+    }
+}
+
+void AnimationPlayer::applyPose() {
+    auto contributes = [](const Playback& p) { return p.playing && p.weight > 0.0f && !p.clip.keys.empty(); };
+    std::optional<int> topLayer;
+    for (const Playback& p : clips_)
+        if (contributes(p) && (!topLayer || p.layer > *topLayer)) topLayer = p.layer;
+    if (!topLayer) return;
+    PoseBlend blend;
+    for (const Playback& p : clips_)
+        if (contributes(p) && p.layer == *topLayer) blend.add(p.clip.keys, float(sampleTime(p)), p.weight);
+    blend.applyTo(object());
+}

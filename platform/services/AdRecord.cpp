@@ -1,0 +1,6 @@
+#include "platform/services/AdRecord.h"
+
+AdRecord& AdRecord::instance() {
+    static AdRecord record;
+    return record;
+}
