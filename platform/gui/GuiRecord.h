@@ -26,13 +26,16 @@ public:
     // Centre of a drawn rect after its window offset and the GUI matrix.
     static Vec2 screenCentre(const GuiDrawCall& call);
 
-    // Used by the GUI itself.
+    // Used by the GUI itself. Calls recorded between begin and end become the
+    // last pass at the end; calls outside a recorded pass are dropped.
     void beginRecordedPass();
+    void endRecordedPass();
     void record(GuiDrawCall call);
     void clear();
 
 private:
     std::vector<GuiDrawCall> building_, last_;
+    bool recording_ = false;
     bool clickQueued_ = false;
     Vec2 click_;
 };

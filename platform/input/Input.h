@@ -60,6 +60,8 @@ public:
     void setSource(std::shared_ptr<InputSource> source);
     // Called once per frame by the engine (it is a frame subsystem).
     void sampleFrame();
+    // A restart: both frames back to all up. The source stays.
+    void clear();
 
     // State behind the faces.
     const InputFrame& current() const { return current_; }

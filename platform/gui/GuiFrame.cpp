@@ -1,0 +1,65 @@
+#include "platform/gui/GuiFrame.h"
+
+#include "platform/gui/GuiContext.h"
+#include "platform/gui/GuiRecord.h"
+#include "platform/input/Input.h"
+
+namespace {
+
+constexpr int kDragButton = 0;
+
+// Visited in tick order; a handler may disable or deactivate a later one.
+std::vector<Ref<Component>> componentsWithGui() {
+    std::vector<Ref<Component>> list;
+    for (SceneObject* o : World::get().objectsInOrder()) {
+        if (!o->activeInHierarchy()) continue;
+        for (const auto& c : o->components())
+            if (c->enabled() && c->hadFirstTick()) list.emplace_back(c.get());
+    }
+    return list;
+}
+
+[[maybe_unused]] const bool kInstalled = (GuiFrame::instance(), true);
+
+}  // namespace
+
+GuiFrame& GuiFrame::instance() {
+    // Never destroyed: the world keeps a pointer to it until the very end.
+    static GuiFrame* frame = new GuiFrame();
+    return *frame;
+}
+
+GuiFrame::GuiFrame() {
+    World::get().addSubsystem(this);
+    World::get().setGuiDriver([this](const std::function<void()>&) { runPasses(); });
+}
+
+void GuiFrame::runPasses() {
+    const InputFace& mouse = Input::plain();
+    Vec2 click;
+    const bool clicked = GuiRecord::instance().takeQueuedClick(click);
+    if (clicked || !mouse.mouseHeld(kDragButton)) GuiContext::instance().releaseDrag();
+    if (clicked) {
+        runPass(GuiEvent::MouseDown, click, false);
+        runPass(GuiEvent::MouseUp, click, false);
+    }
+    GuiRecord::instance().beginRecordedPass();
+    runPass(GuiEvent::Repaint, mouse.mousePosition(), !clicked && mouse.mousePressed(kDragButton));
+    GuiRecord::instance().endRecordedPass();
+}
+
+void GuiFrame::runPass(GuiEvent event, Vec2 point, bool dragPress) {
+    GuiContext& context = GuiContext::instance();
+    context.beginPass(event, point, dragPress);
+    for (const Ref<Component>& c : componentsWithGui()) {
+        if (!c || !c->activeAndEnabled()) continue;
+        context.beginComponent();
+        c->onGui();
+    }
+    context.endPass();
+}
+
+void GuiFrame::reset() {
+    GuiRecord::instance().clear();
+    GuiContext::instance().reset();
+}
