@@ -98,8 +98,10 @@ std::string formatFixed(float v, int decimals)
     const std::size_t wholeLength = digits.size() - kept;
     std::string text = (std::signbit(v) && !allZeros(digits)) ? "-" : "";
     text += digits.substr(0, wholeLength);
-    if (kept > 0)
-        text += "." + digits.substr(wholeLength);
+    if (kept > 0) {
+        text += '.';
+        text.append(digits, wholeLength);
+    }
     return text;
 }
 
