@@ -45,12 +45,12 @@ std::int32_t MessageArg::asWhole() const {
 // ---------------------------------------------------------------- classes
 
 const FieldInfo* ClassInfo::field(std::string_view fieldName) const {
-    auto it = fieldIndex_.find(std::string(fieldName));
+    auto it = fieldIndex_.find(fieldName);
     return it == fieldIndex_.end() ? nullptr : &fields[it->second];
 }
 
 const Operation* ClassInfo::operation(std::string_view opName) const {
-    auto it = operationIndex_.find(std::string(opName));
+    auto it = operationIndex_.find(opName);
     return it == operationIndex_.end() ? nullptr : &operations[it->second];
 }
 

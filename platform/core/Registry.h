@@ -77,8 +77,14 @@ public:
     void index();
 
 private:
-    std::unordered_map<std::string, std::size_t> fieldIndex_;
-    std::unordered_map<std::string, std::size_t> operationIndex_;
+    // Looked up by string_view without building a string: messages do this on every send.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using NameIndex = std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>>;
+    NameIndex fieldIndex_;
+    NameIndex operationIndex_;
 };
 
 class Registry {

@@ -377,9 +377,14 @@ void World::deliver(SceneObject& object, std::string_view message, const Message
     if (!object.activeInHierarchy()) return;
     // Handlers may add components; visit the ones present now.
     const std::size_t count = object.components_.size();
+    const ClassInfo* lastClass = nullptr;
+    const Operation* op = nullptr;
     for (std::size_t i = 0; i < count && i < object.components_.size(); ++i) {
         Component* c = object.components_[i].get();
-        const Operation* op = c->classInfo().operation(message);
+        if (c->class_ != lastClass) {
+            lastClass = c->class_;
+            op = lastClass->operation(message);
+        }
         if (!op || !op->receive) continue;
         reached = true;
         op->receive(*c, arg);
@@ -388,7 +393,7 @@ void World::deliver(SceneObject& object, std::string_view message, const Message
 
 bool World::sendMessage(SceneObject& to, std::string_view message, MessageArg arg, Receiver receiver, MessageForm form) {
     bool reached = false;
-    Ref<SceneObject> target(&to);
+    // Objects are freed only at the end of the frame, so `to` outlives the delivery.
     switch (form) {
         case MessageForm::Send: deliver(to, message, arg, reached); break;
         case MessageForm::Upwards:
@@ -408,7 +413,7 @@ bool World::sendMessage(SceneObject& to, std::string_view message, MessageArg ar
     }
     if (!reached && receiver == Receiver::Required)
         Log::instance().error("no receiver for message \"" + std::string(message) + "\" on \"" +
-                              (target ? target->name() : std::string("?")) + "\"");
+                              to.name() + "\"");
     return reached;
 }
 
