@@ -10,6 +10,7 @@
 
 #include "platform/core/Assets.h"
 #include "platform/core/Describe.h"
+#include "platform/core/JsonFiles.h"
 #include "platform/core/SceneSpec.h"
 #include "platform/core/World.h"
 #include "platform/services/Log.h"
@@ -28,47 +29,11 @@ std::shared_ptr<const Template> SceneDefinition::findTemplate(const std::string&
 
 namespace {
 
-std::string escapePointer(const std::string& key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
-    }
-    return out;
-}
-
-std::string at(const std::string& pointer, const std::string& key) { return pointer + "/" + escapePointer(key); }
-std::string at(const std::string& pointer, std::size_t index) { return pointer + "/" + std::to_string(index); }
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw LoadError(path, "", "cannot read the file");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-json parseText(const std::string& text, const std::string& file) {
-    try {
-        return json::parse(text);
-    } catch (const json::parse_error& e) {
-        std::size_t byte = e.byte > 0 ? e.byte - 1 : 0;
-        int line = 1, column = 1;
-        for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        std::string what = e.what();
-        auto cut = what.find("syntax error");
-        throw LoadError(file, std::to_string(line) + ":" + std::to_string(column),
-                        cut == std::string::npos ? "syntax error" : what.substr(cut));
-    }
-}
+std::string escapePointer(const std::string& key) { return escapeJsonPointer(key); }
+std::string at(const std::string& pointer, const std::string& key) { return pointerAt(pointer, key); }
+std::string at(const std::string& pointer, std::size_t index) { return pointerAt(pointer, index); }
+std::string readFile(const std::string& path) { return readTextFile(path); }
+json parseText(const std::string& text, const std::string& file) { return parseJsonText(text, file); }
 
 Value plainValue(const json& j) {
     if (j.is_null()) return {};

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Assets.h"
+#include "platform/core/JsonFiles.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/headless/AddressAccess.h"
@@ -32,18 +33,8 @@ constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
 constexpr std::int64_t kIntMin = std::numeric_limits<int>::min();
 constexpr std::int64_t kCountMax = std::numeric_limits<std::int32_t>::max();
 
-std::string escapePointer(const std::string& key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
-    }
-    return out;
-}
-
-std::string at(const std::string& pointer, const std::string& key) { return pointer + "/" + escapePointer(key); }
-std::string at(const std::string& pointer, std::size_t index) { return pointer + "/" + std::to_string(index); }
+std::string at(const std::string& pointer, const std::string& key) { return pointerAt(pointer, key); }
+std::string at(const std::string& pointer, std::size_t index) { return pointerAt(pointer, index); }
 
 ScriptValue scriptValueOf(const Json& j) {
     if (j.is_boolean()) return ScriptValue::ofBool(j.get<bool>());
@@ -103,22 +94,7 @@ private:
         return text.str();
     }
 
-    Json parse(const std::string& text) const {
-        try {
-            return Json::parse(text);
-        } catch (const Json::parse_error& e) {
-            std::size_t end = e.byte > 0 ? e.byte - 1 : 0;
-            int line = 1, column = 1;
-            for (std::size_t i = 0; i < end && i < text.size(); ++i) {
-                column = text[i] == '\n' ? 1 : column + 1;
-                if (text[i] == '\n') ++line;
-            }
-            std::string what = e.what();
-            auto cut = what.find("syntax error");
-            throw LoadError(file_, std::to_string(line) + ":" + std::to_string(column),
-                            cut == std::string::npos ? "syntax error" : what.substr(cut));
-        }
-    }
+    Json parse(const std::string& text) const { return parseJsonText(text, file_); }
 
     void rejectUnknownKeys(const Json& j, const std::string& pointer, const std::set<std::string>& known) const {
         for (auto& [key, value] : j.items())

@@ -1,0 +1,41 @@
+#include "platform/core/JsonFiles.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/SceneLoader.h"
+
+std::string readTextFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw LoadError(path, "", "cannot read the file");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+nlohmann::json parseJsonText(const std::string& text, const std::string& file) {
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        std::size_t end = e.byte > 0 ? e.byte - 1 : 0;
+        int line = 1, column = 1;
+        for (std::size_t i = 0; i < end && i < text.size(); ++i) {
+            column = text[i] == '\n' ? 1 : column + 1;
+            if (text[i] == '\n') ++line;
+        }
+        std::string what = e.what();
+        auto cut = what.find("syntax error");
+        throw LoadError(file, std::to_string(line) + ":" + std::to_string(column),
+                        cut == std::string::npos ? "syntax error" : what.substr(cut));
+    }
+}
+
+std::string escapeJsonPointer(const std::string& key) {
+    std::string out;
+    for (char c : key) {
+        if (c == '~') out += "~0";
+        else if (c == '/') out += "~1";
+        else out += c;
+    }
+    return out;
+}
