@@ -13,10 +13,10 @@ std::string readTextFile(const std::string& path) {
     return text.str();
 }
 
-nlohmann::json parseJsonText(const std::string& text, const std::string& file) {
+nlohmann::ordered_json parseJsonText(const std::string& text, const std::string& file) {
     try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+        return nlohmann::ordered_json::parse(text);
+    } catch (const nlohmann::ordered_json::parse_error& e) {
         std::size_t end = e.byte > 0 ? e.byte - 1 : 0;
         int line = 1, column = 1;
         for (std::size_t i = 0; i < end && i < text.size(); ++i) {

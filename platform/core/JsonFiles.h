@@ -9,7 +9,7 @@
 // Throws LoadError when the file cannot be read.
 std::string readTextFile(const std::string& path);
 // Throws LoadError "FILE: LINE:COLUMN: syntax error ..." on bad JSON.
-nlohmann::json parseJsonText(const std::string& text, const std::string& file);
+nlohmann::ordered_json parseJsonText(const std::string& text, const std::string& file);
 
 std::string escapeJsonPointer(const std::string& key);
 inline std::string pointerAt(const std::string& pointer, const std::string& key) {

@@ -15,7 +15,7 @@
 #include "platform/core/World.h"
 #include "platform/services/Log.h"
 
-using json = nlohmann::json;
+using json = nlohmann::ordered_json;  // file order matters: fields and overrides apply as written
 namespace fs = std::filesystem;
 
 LoadError::LoadError(std::string f, std::string p, std::string what)

@@ -56,6 +56,7 @@ public:
     static std::shared_ptr<const SceneDefinition> loadFile(const std::string& path);
     // An inline scene; `file` and `pointer` name where it stands for error messages.
     static std::shared_ptr<const SceneDefinition> loadText(const std::string& jsonText, const std::string& file);
+    // `json` is a `const nlohmann::ordered_json*` (kept out of this header).
     static std::shared_ptr<const SceneDefinition> loadJson(const void* json, const std::string& file,
                                                            const std::string& pointer);
 

@@ -222,9 +222,7 @@ private:
         if (file) {
             s.startScene = loadSceneFile(doc["scene"], "/scene");
         } else {
-            // The loader reads plain (sorted) JSON; key order does not matter inside a scene.
-            nlohmann::json scene = nlohmann::json::parse(doc["sceneData"].dump());
-            s.startScene = SceneLoader::loadJson(&scene, file_, "/sceneData");
+            s.startScene = SceneLoader::loadJson(&doc["sceneData"], file_, "/sceneData");
         }
         if (!doc.contains("buildScenes")) return;
         const Json& scenes = list(doc["buildScenes"], "/buildScenes");
