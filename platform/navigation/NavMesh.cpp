@@ -1,0 +1,151 @@
+#include "platform/navigation/NavMesh.h"
+
+#include <DetourNavMeshQuery.h>
+
+#include "platform/navigation/detail/RecastBake.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/services/Log.h"
+
+namespace navigation_detail {
+namespace {
+constexpr int kSearchNodes = 2048;
+constexpr int kMostPathPolygons = 512;
+constexpr int kMostCorners = 256;
+}  // namespace
+
+struct MeshQuery {
+    dtNavMesh* mesh = nullptr;
+    dtNavMeshQuery* query = nullptr;
+    dtQueryFilter filter;
+
+    explicit MeshQuery(dtNavMesh* m) : mesh(m), query(dtAllocNavMeshQuery()) {
+        query->init(mesh, kSearchNodes);
+        filter.setIncludeFlags(kWalkable);
+    }
+    ~MeshQuery() {
+        dtFreeNavMeshQuery(query);
+        dtFreeNavMesh(mesh);
+    }
+    MeshQuery(const MeshQuery&) = delete;
+    MeshQuery& operator=(const MeshQuery&) = delete;
+
+    dtPolyRef nearest(Vec3 p, float search, Vec3& onMesh) const {
+        const float extents[3] = {search, search * 2.0f, search};
+        dtPolyRef ref = 0;
+        float found[3];
+        if (dtStatusFailed(query->findNearestPoly(&p.x, extents, &filter, &ref, found)) || !ref) return 0;
+        onMesh = {found[0], found[1], found[2]};
+        return ref;
+    }
+
+    int polygons() const {
+        int count = 0;
+        const dtNavMesh& m = *mesh;
+        for (int i = 0; i < m.getMaxTiles(); ++i)
+            if (const dtMeshTile* tile = m.getTile(i); tile && tile->header) count += tile->header->polyCount;
+        return count;
+    }
+
+    int maxCorners() const { return kMostCorners; }
+    int maxPath() const { return kMostPathPolygons; }
+};
+
+}  // namespace navigation_detail
+
+using navigation_detail::MeshQuery;
+
+NavMesh& NavMesh::instance() {
+    // Never destroyed: agents may leave while the program ends.
+    static NavMesh* mesh = [] {
+        // The physics world joins the frame first: it must not join while the
+        // frame walks its subsystems, as a first bake inside frameStart would make it.
+        PhysicsWorld::instance();
+        auto* m = new NavMesh();
+        World::get().addSubsystem(m);
+        return m;
+    }();
+    return *mesh;
+}
+
+NavMesh::NavMesh() = default;
+
+NavMesh::~NavMesh() = default;
+
+bool NavMesh::bake() {
+    attempted_ = true;
+    query_.reset();
+    navigation_detail::BakeSettings s;
+    s.agentRadius = settings_.agentRadius;
+    s.agentHeight = settings_.agentHeight;
+    s.agentClimb = settings_.agentClimb;
+    s.maxSlope = settings_.maxSlope;
+    s.cellSize = settings_.cellSize;
+    std::string error;
+    dtNavMesh* mesh = navigation_detail::bakeNavMesh(PhysicsWorld::instance().staticSurfaces(), s, error);
+    if (!mesh) {
+        Log::instance().error("navigation mesh: " + error);
+        return false;
+    }
+    query_ = std::make_unique<MeshQuery>(mesh);
+    return true;
+}
+
+void NavMesh::ensureBaked() {
+    if (!attempted_) bake();
+}
+
+bool NavMesh::baked() const { return query_ != nullptr; }
+
+void NavMesh::invalidate() {
+    query_.reset();
+    attempted_ = false;
+}
+
+void NavMesh::setSettings(const Settings& s) {
+    settings_ = s;
+    invalidate();
+}
+
+int NavMesh::polygonCount() const { return query_ ? query_->polygons() : 0; }
+
+bool NavMesh::nearestPoint(Vec3 point, Vec3& onMesh, float searchDistance) const {
+    return query_ && query_->nearest(point, searchDistance, onMesh) != 0;
+}
+
+PathResult NavMesh::findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) const {
+    corners.clear();
+    if (!query_) return PathResult::None;
+    Vec3 start, end;
+    const dtPolyRef startRef = query_->nearest(from, kDefaultSearch, start);
+    const dtPolyRef endRef = query_->nearest(to, kDefaultSearch, end);
+    if (!startRef || !endRef) return PathResult::None;
+    std::vector<dtPolyRef> path(std::size_t(query_->maxPath()));
+    int polygons = 0;
+    const dtStatus status = query_->query->findPath(startRef, endRef, &start.x, &end.x, &query_->filter, path.data(),
+                                                    &polygons, query_->maxPath());
+    if (dtStatusFailed(status) || polygons == 0) return PathResult::None;
+    // A partial path ends at the reachable point nearest the destination.
+    Vec3 goal = end;
+    if (path[std::size_t(polygons - 1)] != endRef)
+        query_->query->closestPointOnPoly(path[std::size_t(polygons - 1)], &end.x, &goal.x, nullptr);
+    std::vector<float> points(std::size_t(3 * query_->maxCorners()));
+    int count = 0;
+    query_->query->findStraightPath(&start.x, &goal.x, path.data(), polygons, points.data(), nullptr, nullptr, &count,
+                                    query_->maxCorners());
+    for (int i = 0; i < count; ++i)
+        corners.push_back({points[std::size_t(3 * i)], points[std::size_t(3 * i + 1)], points[std::size_t(3 * i + 2)]});
+    if (corners.empty()) return PathResult::None;
+    return path[std::size_t(polygons - 1)] == endRef && !dtStatusDetail(status, DT_PARTIAL_RESULT) ? PathResult::Complete
+                                                                                                   : PathResult::Partial;
+}
+
+void NavMesh::frameStart() {
+    if (agents_ > 0) ensureBaked();
+}
+
+void NavMesh::sceneUnloading() { invalidate(); }
+
+void NavMesh::reset() {
+    invalidate();
+    settings_ = {};
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The navigation mesh: where agents can walk, baked from the scene's static
+// solid colliders (terrain included) once per scene, at the first frame that
+// has an agent, or by the first agent that needs it. Static colliders added
+// later are not walked around until `bake()` runs again.
+#include <memory>
+#include <vector>
+
+#include "platform/core/World.h"
+
+namespace navigation_detail {
+struct MeshQuery;
+}
+
+enum class PathResult { None, Partial, Complete };
+
+class NavMesh final : public EngineSubsystem {
+public:
+    // The one agent size the mesh is baked for.
+    struct Settings {
+        float agentRadius = 0.5f;
+        float agentHeight = 2.0f;
+        float agentClimb = 0.4f;
+        float maxSlope = 45.0f;
+        float cellSize = 0.2f;
+    };
+
+    static NavMesh& instance();
+    ~NavMesh() override;
+
+    // Rebakes from the physics world as it is now. False, with one log line,
+    // when there is nothing to walk on.
+    bool bake();
+    // Bakes unless this scene already has a mesh or failed to get one.
+    void ensureBaked();
+    bool baked() const;
+    void invalidate();
+    const Settings& settings() const { return settings_; }
+    void setSettings(const Settings& s);
+    int polygonCount() const;
+
+    // The nearest point of the mesh within `searchDistance` (horizontally; twice
+    // that vertically), on its surface.
+    bool nearestPoint(Vec3 point, Vec3& onMesh, float searchDistance = kDefaultSearch) const;
+    // The corners of the shortest path, from the start on the mesh to the
+    // destination, or to the nearest reachable point when it is partial.
+    PathResult findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) const;
+
+    void agentJoined() { ++agents_; }
+    void agentLeft() { --agents_; }
+
+    void frameStart() override;
+    void sceneUnloading() override;
+    void reset() override;
+
+    static constexpr float kDefaultSearch = 2.0f;
+
+private:
+    NavMesh();
+    std::unique_ptr<navigation_detail::MeshQuery> query_;
+    Settings settings_;
+    bool attempted_ = false;
+    int agents_ = 0;
+};

@@ -1,0 +1,53 @@
+#pragma once
+// The base of the collider components. A collider belongs to the nearest
+// enabled RigidBody on its object or above it and moves with that body; with
+// none it is static and follows its object when code moves it. Fields are
+// plain: a write takes effect at the next physics step (for queries, see Physics.h).
+//
+// Scene fields of every collider:
+//   trigger   reports overlaps (enter, stay, exit) instead of colliding
+#include "platform/core/Component.h"
+#include "platform/physics/Bounds.h"
+#include "platform/physics/ColliderShape.h"
+
+template <class T>
+class ClassBuilder;
+class RigidBody;
+
+namespace physics_detail {
+struct ColliderState;
+struct WorldState;
+}  // namespace physics_detail
+
+class Collider : public Component {
+public:
+    bool trigger = false;
+
+    ~Collider() override;
+    static void describe(ClassBuilder<Collider>& c);
+
+    // The body this collider moves with, or null when it is static.
+    RigidBody* attachedBody() const;
+    // The object that queries and reports name: the body's object, else this collider's own.
+    SceneObject& hitObject() const;
+    // Empty (a point at the object) while the collider is not in the world.
+    Bounds bounds() const;
+    Vec3 closestPointOnBounds(Vec3 point) const;
+    // Contacts between the two stop (or start again); neither reports the other.
+    void ignoreContactsWith(Collider& other, bool ignore = true);
+
+    // The geometry, unscaled, in this collider's object space.
+    virtual ColliderShape shape() const = 0;
+    bool inWorld() const { return state_ != nullptr; }
+
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+
+    // Character movers keep to themselves: never part of a body, moved only by their own calls.
+    virtual bool movesItself() const { return false; }
+
+private:
+    friend struct physics_detail::WorldState;
+    physics_detail::ColliderState* state_ = nullptr;
+};

@@ -1,0 +1,16 @@
+#pragma once
+// A sphere collider. Under a non-uniform scale it takes the largest scale.
+//
+// Scene fields:
+//   radius   in the object's space
+//   center   the sphere's middle in the object's space
+#include "platform/physics/Collider.h"
+
+class SphereCollider : public Collider {
+public:
+    float radius = 0.5f;
+    Vec3 center{};
+
+    static void describe(ClassBuilder<SphereCollider>& c);
+    ColliderShape shape() const override;
+};
