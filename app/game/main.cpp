@@ -1,33 +1,73 @@
-// The game's front end. Until the windowed face lands it runs the game headless:
-// it loads the build list from assets/build.json, starts a scene and plays frames.
+// The game's front end. It opens the window and plays the game; `--headless`
+// runs the same frames without a window, as it always has: it loads the build
+// list from assets/build.json, starts a scene and plays frames.
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/core/App.h"
 #include "platform/core/Assets.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/World.h"
+#include "platform/headless/ScenarioRunner.h"
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
 #include "platform/services/Random.h"
+#include "platform/windowed/FrameOverlay.h"
+#include "platform/windowed/Settings.h"
+#include "platform/windowed/WindowedFace.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: thicket [--scene NAME] [--prefs DIR] [--seed N] [--frames N] [--assets DIR] [--headless] [--help]\n";
+    "usage: thicket [--scene NAME] [--windowed | --fullscreen] [--size WxH] [--prefs DIR] [--seed N]\n"
+    "               [--assets DIR] [--frames N] [--screenshot FILE] [--gui-record FILE]\n"
+    "               [--benchmark-frames N] [--frame-times] [--scenario FILE] [--headless] [--help]\n"
+    "  --scene NAME           start in this scene of the build list (default: build index 0)\n"
+    "  --windowed             play in a window (the default); --fullscreen fills the screen\n"
+    "  --size WxH             the window's size in pixels (default 1920x1080, or the desktop if smaller)\n"
+    "  --prefs DIR            the preferences store and settings.json live here\n"
+    "  --seed N               the random generator's seed (default 1)\n"
+    "  --frames N             stop after N frames (headless: default 600)\n"
+    "  --screenshot FILE      save frame N (see --frames, default 30) as a PNG and exit\n"
+    "  --gui-record FILE      with --screenshot: what the GUI drew in that frame, as JSON\n"
+    "  --benchmark-frames N   time N frames after a warm-up and print the frame broken down\n"
+    "  --frame-times          start with the frame-time overlay up (F3 switches it)\n"
+    "  --scenario FILE        play a scenario file in the window and report as thicket-sim does\n"
+    "  --headless             no window, sound or devices: the scenario runner's frame loop\n";
+
+constexpr int kBadInput = 2;
+constexpr int kNoWindow = 3;
+constexpr long kHeadlessFrames = 600;
+constexpr int kScreenshotFrames = 30;
+constexpr int kBenchmarkWarmUp = 30;
+constexpr double kFixedFrame = 1.0 / 60.0;
+constexpr double kLongestFrame = 0.1;  // a stalled frame must not launch the game forward
 
 struct Options {
     std::string scene;
     std::string prefs;
     std::string assets;
-    std::uint64_t seed = 1;
-    long frames = 600;
+    std::optional<std::uint64_t> seed;
+    std::optional<long> frames;
+    bool headless = false;
+    bool fullscreen = false;
+    bool frameTimes = false;
+    int width = 1920, height = 1080;  // the GUI's design size; the window shrinks to the desktop
+    std::string scenario;
+    std::string screenshot;
+    std::string guiRecord;
+    long benchmarkFrames = 0;
 };
 
 fs::path findAssets(const char* argv0) {
@@ -39,69 +79,247 @@ fs::path findAssets(const char* argv0) {
     return "assets";
 }
 
+bool parseSize(const std::string& text, int& w, int& h) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    char* end = nullptr;
+    const long width = std::strtol(text.c_str(), &end, 10);
+    if (end != text.c_str() + x) return false;
+    const long height = std::strtol(text.c_str() + x + 1, &end, 10);
+    if (*end != '\0' || width <= 0 || height <= 0 || width > 16384 || height > 16384) return false;
+    w = int(width);
+    h = int(height);
+    return true;
+}
+
+bool parseCount(const std::string& text, long& out) {
+    char* end = nullptr;
+    const long n = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || n < 0) return false;
+    out = n;
+    return true;
+}
+
+bool refuse(const std::string& what) {
+    std::cerr << "thicket: " << what << "\n" << kUsage;
+    return false;
+}
+
 bool parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
+        const std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         if (a == "--help") {
             std::cout << kUsage;
             std::exit(0);
         } else if (a == "--headless") {
-        } else if (a == "--scene" || a == "--prefs" || a == "--assets" || a == "--seed" || a == "--frames") {
+            o.headless = true;
+        } else if (a == "--windowed") {
+            o.fullscreen = false;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--frame-times") {
+            o.frameTimes = true;
+        } else if (a == "--scene" || a == "--prefs" || a == "--assets" || a == "--seed" || a == "--frames" ||
+                   a == "--size" || a == "--scenario" || a == "--screenshot" || a == "--gui-record" ||
+                   a == "--benchmark-frames") {
             const char* v = next();
-            if (!v) {
-                std::cerr << "thicket: " << a << " needs a value\n" << kUsage;
-                return false;
-            }
-            if (a == "--scene") o.scene = v;
-            else if (a == "--prefs") o.prefs = v;
-            else if (a == "--assets") o.assets = v;
+            if (!v) return refuse(a + " needs a value");
+            const std::string value = v;
+            long n = 0;
+            if (a == "--scene") o.scene = value;
+            else if (a == "--prefs") o.prefs = value;
+            else if (a == "--assets") o.assets = value;
+            else if (a == "--scenario") o.scenario = value;
+            else if (a == "--screenshot") o.screenshot = value;
+            else if (a == "--gui-record") o.guiRecord = value;
             else if (a == "--seed") o.seed = std::strtoull(v, nullptr, 10);
-            else o.frames = std::strtol(v, nullptr, 10);
+            else if (a == "--size") {
+                if (!parseSize(value, o.width, o.height)) return refuse("--size expects WIDTHxHEIGHT, got " + value);
+            } else if (!parseCount(value, n)) {
+                return refuse(a + " expects a whole number of frames, got " + value);
+            } else if (a == "--frames") {
+                o.frames = n;
+            } else {
+                o.benchmarkFrames = n;
+            }
         } else {
-            std::cerr << "thicket: unknown option " << a << "\n" << kUsage;
-            return false;
+            return refuse("unknown option " + a);
         }
     }
     return true;
+}
+
+fs::path prefsFolder(const Options& o) { return o.prefs.empty() ? Prefs::defaultFolder() : fs::path(o.prefs); }
+
+// One scene file per line, relative to the assets folder, in build order.
+bool readBuildList() {
+    const fs::path buildList = fs::path(assetsFolder()) / "build.json";
+    std::ifstream in(buildList);
+    std::string scenes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && scenes.empty()) {
+        std::cerr << "thicket: " << buildList.string() << ": cannot read the build list\n";
+        return false;
+    }
+    try {
+        std::string line;
+        std::istringstream list(scenes);
+        while (std::getline(list, line))
+            if (!line.empty() && line[0] != '#')
+                World::get().addBuildScene(SceneLoader::loadFile((fs::path(assetsFolder()) / line).string()));
+    } catch (const LoadError& e) {
+        std::cerr << e.what() << "\n";
+        return false;
+    }
+    return true;
+}
+
+bool startScene(const Options& o) {
+    const SceneDefinition* start = o.scene.empty() ? World::get().buildScene(0) : World::get().buildScene(o.scene);
+    if (!start) {
+        std::cerr << "thicket: no scene \"" << o.scene << "\" in the build list\n";
+        return false;
+    }
+    World::get().startScene(*start);
+    return true;
+}
+
+// The engine as both faces start it: log, assets, seed, preferences, build list, first scene.
+bool startGame(const Options& o, const char* argv0) {
+    Log::instance().setEcho(&std::cerr);
+    setAssetsFolder((o.assets.empty() ? findAssets(argv0) : fs::path(o.assets)).string());
+    Random::instance().seed(o.seed.value_or(1));
+    Prefs::instance().open(prefsFolder(o));
+    return readBuildList() && startScene(o);
+}
+
+int runHeadless(const Options& o, const char* argv0) {
+    if (!startGame(o, argv0)) return kBadInput;
+    const long frames = o.frames.value_or(kHeadlessFrames);
+    for (long frame = 0; frame < frames && !App::quitRequested(); ++frame) World::get().runFrame();
+    Prefs::instance().save();
+    return 0;
+}
+
+Settings loadSettings(const Options& o) {
+    std::string error;
+    Settings settings = Settings::loadOrCreate(prefsFolder(o) / Settings::kFileName, error);
+    if (!error.empty()) std::cerr << "thicket: " << error << "\n";
+    return settings;
+}
+
+FaceOptions faceOptions(const Options& o, const Settings& settings, bool play) {
+    FaceOptions face;
+    face.play = play;
+    face.window.width = o.width;
+    face.window.height = o.height;
+    face.window.fullscreen = o.fullscreen;
+    // Screenshots and timings want every frame drawn at once, not paced by the display.
+    face.window.vsync = settings.vsync && o.screenshot.empty() && o.benchmarkFrames == 0;
+    face.advertising = o.screenshot.empty() && o.benchmarkFrames == 0;
+    face.overlay = o.frameTimes;
+    return face;
+}
+
+nlohmann::json guiRecordJson(const PaintList& paint) {
+    static const char* const kKinds[] = {"label", "box", "button", "texture", "window", "bar"};
+    nlohmann::json calls = nlohmann::json::array();
+    for (const PaintedCall& c : paint) {
+        const Vec4 at = c.matrix * Vec4{c.rect.x + c.offset.x, c.rect.y + c.offset.y, 0.0f, 1.0f};
+        calls.push_back({{"kind", kKinds[int(c.kind)]},
+                         {"text", c.text},
+                         {"rect", {at.x, at.y, c.rect.width, c.rect.height}},
+                         {"fontSize", c.style.fontSize},
+                         {"alignment", int(c.style.alignment)}});
+    }
+    return calls;
+}
+
+void printBenchmark(const std::vector<FrameBreakdown>& frames, const WindowedFace& face, const Settings& settings) {
+    FrameBreakdown mean;
+    for (const FrameBreakdown& f : frames) {
+        mean.game += f.game;
+        mean.physics += f.physics;
+        mean.render += f.render;
+        mean.gui += f.gui;
+        mean.frame += f.frame;
+    }
+    const double n = double(std::max<std::size_t>(frames.size(), 1));
+    mean = {mean.game / n, mean.physics / n, mean.render / n, mean.gui / n, mean.frame / n};
+    std::vector<double> totals;
+    for (const FrameBreakdown& f : frames) totals.push_back(f.frame);
+    std::sort(totals.begin(), totals.end());
+    const auto percentile = [&](double p) { return totals.empty() ? 0.0 : totals[std::size_t(p * double(totals.size() - 1))]; };
+    std::cout << "benchmark: scene \"" << World::get().sceneName() << "\", " << App::screenWidth() << "x"
+              << App::screenHeight() << ", quality " << settings.quality.name << ", " << frames.size()
+              << " frames on " << face.rendererName() << "\n"
+              << FrameOverlay::report(mean) << "frame median " << percentile(0.5) << " ms, 95th percentile "
+              << percentile(0.95) << " ms\n";
+}
+
+int runWindowed(const Options& o, const char* argv0) {
+    const Settings settings = loadSettings(o);
+    WindowedFace face;
+    std::string error;
+    if (!face.open(faceOptions(o, settings, true), settings, error)) {
+        std::cerr << "thicket: " << error << "\n";
+        return kNoWindow;
+    }
+    if (!startGame(o, argv0)) return kBadInput;
+
+    // A screenshot or a benchmark plays fixed frames, so it shows the same moment on any machine.
+    const bool fixedFrames = !o.screenshot.empty() || o.benchmarkFrames > 0;
+    long frames = o.frames.value_or(-1);
+    if (!o.screenshot.empty()) {
+        frames = o.frames.value_or(kScreenshotFrames);
+        face.requestScreenshot(o.screenshot, int(std::max(frames, 1L)));
+    }
+    if (o.benchmarkFrames > 0) frames = kBenchmarkWarmUp + o.benchmarkFrames;
+
+    std::vector<FrameBreakdown> timed;
+    auto last = std::chrono::steady_clock::now();
+    for (long frame = 0; frames < 0 || frame < frames; ++frame) {
+        if (App::quitRequested() || face.closed()) break;
+        const auto now = std::chrono::steady_clock::now();
+        const double real = std::min(std::chrono::duration<double>(now - last).count(), kLongestFrame);
+        last = now;
+        World::get().runFrame(fixedFrames ? kFixedFrame : real);
+        if (o.benchmarkFrames > 0 && frame >= kBenchmarkWarmUp) timed.push_back(face.timer().last());
+    }
+    Prefs::instance().save();
+
+    int result = 0;
+    if (!o.screenshot.empty() && !face.screenshotTaken()) {
+        std::cerr << "thicket: " << (face.screenshotError().empty() ? "no frame was drawn" : face.screenshotError()) << "\n";
+        result = 1;
+    }
+    if (!o.guiRecord.empty()) std::ofstream(o.guiRecord) << guiRecordJson(face.lastGuiPaint()).dump(1) << "\n";
+    if (o.benchmarkFrames > 0) printBenchmark(timed, face, settings);
+    return result;
+}
+
+int runScenarioInWindow(const Options& o) {
+    const Settings settings = loadSettings(o);
+    WindowedFace face;
+    std::string error;
+    if (!face.open(faceOptions(o, settings, false), settings, error)) {
+        std::cerr << "thicket: " << error << "\n";
+        return kNoWindow;
+    }
+    RunnerOptions runner;
+    runner.scenarioPath = o.scenario;
+    runner.seed = o.seed;
+    runner.assetsFolder = o.assets;
+    runner.prefsFolder = o.prefs;
+    return ScenarioRunner(std::move(runner)).run();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     Options options;
-    if (!parse(argc, argv, options)) return 2;
-    Log::instance().setEcho(&std::cerr);
-    setAssetsFolder((options.assets.empty() ? findAssets(argv[0]) : fs::path(options.assets)).string());
-    Random::instance().seed(options.seed);
-    Prefs::instance().open(options.prefs.empty() ? Prefs::defaultFolder() : fs::path(options.prefs));
-
-    fs::path buildList = fs::path(assetsFolder()) / "build.json";
-    std::ifstream in(buildList);
-    std::string scenes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && scenes.empty()) {
-        std::cerr << "thicket: " << buildList.string() << ": cannot read the build list\n";
-        return 2;
-    }
-    try {
-        std::string line;
-        std::istringstream list(scenes);
-        // One scene file per line, relative to the assets folder, in build order.
-        while (std::getline(list, line))
-            if (!line.empty() && line[0] != '#')
-                World::get().addBuildScene(SceneLoader::loadFile((fs::path(assetsFolder()) / line).string()));
-    } catch (const LoadError& e) {
-        std::cerr << e.what() << "\n";
-        return 2;
-    }
-    const SceneDefinition* start =
-        options.scene.empty() ? World::get().buildScene(0) : World::get().buildScene(options.scene);
-    if (!start) {
-        std::cerr << "thicket: no scene \"" << options.scene << "\" in the build list\n";
-        return 2;
-    }
-    World::get().startScene(*start);
-    for (long frame = 0; frame < options.frames && !App::quitRequested(); ++frame) World::get().runFrame();
-    Prefs::instance().save();
-    return 0;
+    if (!parse(argc, argv, options)) return kBadInput;
+    if (options.headless) return runHeadless(options, argv[0]);
+    if (!options.scenario.empty()) return runScenarioInWindow(options);
+    return runWindowed(options, argv[0]);
 }

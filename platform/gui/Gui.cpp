@@ -18,9 +18,7 @@ bool button(Rect rect, std::string_view text, const GuiStyle* style) {
     return context().clickButton(rect);
 }
 
-void texture(Rect rect, const Texture* /*image: drawn by the windowed face*/) {
-    context().record("texture", rect, "", nullptr);
-}
+void texture(Rect rect, const Texture* image) { context().record("texture", rect, "", nullptr, image); }
 
 void texture(Rect rect, const TextureRef& image) { texture(rect, image.get()); }
 

@@ -46,7 +46,8 @@ void GuiContext::reset() {
 
 void GuiContext::releaseDrag() { drag_ = {}; }
 
-void GuiContext::record(const char* kind, Rect rect, std::string_view text, const GuiStyle* style) const {
+void GuiContext::record(const char* kind, Rect rect, std::string_view text, const GuiStyle* style,
+                        const Texture* image) const {
     if (event_ != GuiEvent::Repaint) return;
     GuiDrawCall call;
     call.kind = kind;
@@ -56,7 +57,17 @@ void GuiContext::record(const char* kind, Rect rect, std::string_view text, cons
     call.matrix = matrix;
     call.windowOffset = windowOffset();
     call.style = style ? style->name : std::string();
+    if (painter_) painter_(GuiPaint{call, resolvedStyle(kind, style), color, image});
     GuiRecord::instance().record(std::move(call));
+}
+
+// A null style means the current skin's style for that kind of call; windows draw as boxes.
+const GuiStyle& GuiContext::resolvedStyle(std::string_view kind, const GuiStyle* given) const {
+    if (given) return *given;
+    const GuiSkin& current = skin ? *skin : GuiSkin::builtIn();
+    if (kind == "button") return current.button;
+    if (kind == "box" || kind == "window") return current.box;
+    return current.label;
 }
 
 bool GuiContext::clickButton(Rect rect) {

@@ -6,14 +6,27 @@
 // Buttons answer the queued clicks' mouse-down and mouse-up passes. Windows
 // are dragged by the mouse itself, in repaint passes: a press of the drag
 // button inside a drag area starts it, and it follows the pointer while held.
+#include <functional>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/gui/Gui.h"
+#include "platform/gui/GuiRecord.h"
 
 class GuiSkin;
+class Texture;
 struct GuiStyle;
+
+// One call of a repaint pass as the windowed face paints it: the record plus
+// what only drawing needs (the style it resolves to, the full colour, the
+// image). Valid only during the painter's call.
+struct GuiPaint {
+    const GuiDrawCall& call;
+    const GuiStyle& style;
+    Color color;
+    const Texture* image;
+};
 
 class GuiContext {
 public:
@@ -36,8 +49,13 @@ public:
     Mat4 matrix = Mat4::identity();
     const GuiSkin* skin = nullptr;
 
-    // Adds the call to the recorded pass (repaint passes only).
-    void record(const char* kind, Rect rect, std::string_view text, const GuiStyle* style) const;
+    // Adds the call to the recorded pass (repaint passes only), and hands it to the painter.
+    void record(const char* kind, Rect rect, std::string_view text, const GuiStyle* style,
+                const Texture* image = nullptr) const;
+
+    // The windowed face paints each repaint call; headless runs set none.
+    using Painter = std::function<void(const GuiPaint&)>;
+    void setPainter(Painter painter) { painter_ = std::move(painter); }
 
     // A button's part in a click: takes the press inside its rect, reports the release.
     bool clickButton(Rect rect);
@@ -64,6 +82,7 @@ private:
     };
 
     Vec2 windowOffset() const;
+    const GuiStyle& resolvedStyle(std::string_view kind, const GuiStyle* given) const;
     // The event point in the coordinates the next call's rect is given in.
     Vec2 localPoint() const;
     bool pointerIn(Rect rect) const;
@@ -76,4 +95,5 @@ private:
     int pressedControl_ = 0;  // 0: none
     std::vector<OpenWindow> windows_;
     Drag drag_;
+    Painter painter_;
 };

@@ -1,0 +1,13 @@
+#pragma once
+// Plays its object's audio source (its own clip) on every contact. No scene fields.
+#include "platform/core/Component.h"
+
+template <class T>
+class ClassBuilder;
+
+class HitSounds : public Component {
+public:
+    static void describe(ClassBuilder<HitSounds>& c);
+
+    void onContactBegin(const Contact& contact) override;
+};

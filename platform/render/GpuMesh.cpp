@@ -1,0 +1,71 @@
+#include "platform/render/GpuMesh.h"
+
+#include <GL/glew.h>
+
+#include <cstddef>
+#include <utility>
+
+namespace {
+// The vertex layout every shader of the renderer reads.
+constexpr GLuint kPosition = 0, kNormal = 1, kUv = 2, kColor = 3;
+
+void attribute(GLuint index, GLint size, std::size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<const void*>(offset));
+}
+}  // namespace
+
+GpuMesh::GpuMesh(const MeshData& data) { upload(data); }
+
+GpuMesh::~GpuMesh() { release(); }
+
+GpuMesh::GpuMesh(GpuMesh&& other) noexcept { *this = std::move(other); }
+
+GpuMesh& GpuMesh::operator=(GpuMesh&& other) noexcept {
+    if (this == &other) return *this;
+    release();
+    std::swap(vertexArray_, other.vertexArray_);
+    std::swap(vertexBuffer_, other.vertexBuffer_);
+    std::swap(indexBuffer_, other.indexBuffer_);
+    std::swap(indexCount_, other.indexCount_);
+    return *this;
+}
+
+void GpuMesh::upload(const MeshData& data) {
+    if (!vertexArray_) {
+        glGenVertexArrays(1, &vertexArray_);
+        glGenBuffers(1, &vertexBuffer_);
+        glGenBuffers(1, &indexBuffer_);
+        glBindVertexArray(vertexArray_);
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+        attribute(kPosition, 3, offsetof(MeshVertex, position));
+        attribute(kNormal, 3, offsetof(MeshVertex, normal));
+        attribute(kUv, 2, offsetof(MeshVertex, uv));
+        attribute(kColor, 4, offsetof(MeshVertex, color));
+    }
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
+                 GL_DYNAMIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(),
+                 GL_DYNAMIC_DRAW);
+    indexCount_ = int(data.indices.size());
+    glBindVertexArray(0);
+}
+
+void GpuMesh::draw() const {
+    if (!vertexArray_ || indexCount_ == 0) return;
+    glBindVertexArray(vertexArray_);
+    glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+}
+
+void GpuMesh::release() {
+    if (!vertexArray_) return;
+    glDeleteBuffers(1, &vertexBuffer_);
+    glDeleteBuffers(1, &indexBuffer_);
+    glDeleteVertexArrays(1, &vertexArray_);
+    vertexArray_ = vertexBuffer_ = indexBuffer_ = 0;
+    indexCount_ = 0;
+}

@@ -1,0 +1,417 @@
+#include "platform/render/SceneRenderer.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/components/Camera.h"
+#include "platform/components/Light.h"
+#include "platform/components/MeshFilter.h"
+#include "platform/components/ParticleEmitter.h"
+#include "platform/components/Renderer.h"
+#include "platform/core/World.h"
+#include "platform/physics/TerrainCollider.h"
+#include "platform/render/GlProgram.h"
+#include "platform/render/GpuMesh.h"
+#include "platform/render/RenderShaders.h"
+#include "platform/render/ShadowMap.h"
+#include "platform/render/TextureCache.h"
+#include "platform/windowed/FaceLog.h"
+
+namespace {
+
+constexpr const char* kTerrainMesh = "terrain";
+constexpr const char* kFallbackMesh = "box";
+// Sky, ambient light and fog: the same for every scene.
+constexpr Vec3 kZenith{0.28f, 0.48f, 0.82f};
+constexpr Vec3 kHorizon{0.74f, 0.83f, 0.93f};
+constexpr Vec3 kGround{0.36f, 0.38f, 0.34f};
+constexpr Vec3 kAmbient{0.36f, 0.38f, 0.42f};
+constexpr float kFogDensity = 0.0045f;
+constexpr float kFogStart = 60.0f;
+constexpr float kFogEnd = 450.0f;
+constexpr float kShadowRadius = 40.0f;
+constexpr int kShadowTextureUnit = 1;
+constexpr float kShadowSlopeOffset = 2.5f, kShadowConstantOffset = 8.0f;
+// Drawn per emitter at most; particles beyond that add nothing visible.
+constexpr int kMaxBillboardsPerEmitter = 64;
+constexpr Color kParticleColour{0.86f, 0.84f, 0.80f, 0.55f};
+constexpr float kOpaqueAlpha = 0.999f;
+
+Mat4 transpose(const Mat4& a) {
+    Mat4 t;
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) t.m[c * 4 + r] = a.m[r * 4 + c];
+    return t;
+}
+
+Vec3 rgb(Color c, float intensity) { return {c.r * intensity, c.g * intensity, c.b * intensity}; }
+
+// A repeatable 0..1 value per particle, so billboards do not flicker between frames.
+float hash01(std::uint32_t n) {
+    n = (n ^ 61u) ^ (n >> 16);
+    n *= 9u;
+    n ^= n >> 4;
+    n *= 0x27d4eb2du;
+    n ^= n >> 15;
+    return float(n & 0xffffu) / 65535.0f;
+}
+
+struct DrawItem {
+    const GpuMesh* mesh;
+    Mat4 model;
+    Mat4 normalMatrix;
+    Color color;
+    unsigned texture;
+    Vec3 position;
+};
+
+struct PointLight {
+    Vec3 position;
+    Vec3 colour;
+    float range;
+};
+
+struct Lights {
+    bool hasSun = false;
+    Vec3 sunDirection{0, -1, 0};
+    Vec3 sunColour;
+    std::vector<PointLight> points;
+};
+
+// A mesh cache entry that code or a terrain keeps changing.
+struct LiveMesh {
+    GpuMesh mesh;
+    std::uint64_t version = 0;
+    bool seen = false;
+};
+
+}  // namespace
+
+struct SceneRenderer::State {
+    RenderQuality quality;
+    Stats stats;
+    GlProgram lit{"lit", shaders::kLitVertex, shaders::kLitFragment};
+    GlProgram depth{"depth", shaders::kDepthVertex, shaders::kDepthFragment};
+    GlProgram sky{"sky", shaders::kSkyVertex, shaders::kSkyFragment};
+    GlProgram billboard{"billboard", shaders::kBillboardVertex, shaders::kBillboardFragment};
+    unsigned emptyVertexArray = 0;
+    ShadowMap shadow;
+    std::map<std::string, GpuMesh, std::less<>> shapes;
+    std::map<const void*, LiveMesh> live;
+    std::set<std::string, std::less<>> unknownMeshesReported;
+    std::map<const Camera*, int> renderRequests;
+    GpuMesh particles;
+    std::vector<DrawItem> opaque, transparent;
+
+    State() { glGenVertexArrays(1, &emptyVertexArray); }
+    ~State() { glDeleteVertexArrays(1, &emptyVertexArray); }
+
+    const GpuMesh& shape(std::string_view name);
+    const GpuMesh* liveMesh(const void* key, std::uint64_t version, const std::function<MeshData()>& build);
+    const GpuMesh* meshFor(const Renderer& renderer);
+    void collectItems();
+    std::vector<Camera*> camerasInDepthOrder();
+    Lights collectLights() const;
+    void drawShadow(const Lights& lights, Vec3 around);
+    void drawCamera(const Camera& camera, const Lights& lights, bool first, int width, int height, float scale,
+                    const Mat4& shadowViewProjection);
+    void drawSky(const Mat4& viewProjection);
+    void setLights(const Lights& lights, Vec3 eye, const Mat4& shadowViewProjection);
+    void drawItems(const std::vector<DrawItem>& items);
+    void drawParticles(const Camera& camera, const Mat4& viewProjection);
+    void forgetUnseenMeshes();
+};
+
+SceneRenderer::SceneRenderer() : state_(std::make_unique<State>()) {}
+SceneRenderer::~SceneRenderer() = default;
+
+void SceneRenderer::release() { state_.reset(); }
+
+void SceneRenderer::setQuality(const RenderQuality& quality) {
+    if (state_) state_->quality = quality;
+}
+
+const SceneRenderer::Stats& SceneRenderer::stats() const {
+    static const Stats none;
+    return state_ ? state_->stats : none;
+}
+
+void SceneRenderer::draw(int width, int height, float scale) {
+    if (!state_) return;
+    State& s = *state_;
+    s.stats = {};
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    // The shadow pass binds its own buffer; the cameras draw into the caller's.
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    s.collectItems();
+    const Lights lights = s.collectLights();
+    const std::vector<Camera*> cameras = s.camerasInDepthOrder();
+    Mat4 shadowViewProjection;
+    const bool shadows = lights.hasSun && s.quality.shadowMapSize > 0 && !cameras.empty();
+    if (shadows) {
+        const Camera* main = Camera::main() ? Camera::main() : cameras.front();
+        const Vec3 around = main->object().position() + main->object().forward() * (kShadowRadius * 0.5f);
+        shadowViewProjection = ShadowMap::viewProjection(lights.sunDirection, around, kShadowRadius);
+        s.drawShadow(lights, around);
+    }
+    for (std::size_t i = 0; i < cameras.size(); ++i) {
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+        s.drawCamera(*cameras[i], lights, i == 0, width, height, scale,
+                     shadows ? shadowViewProjection : Mat4{});
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    s.forgetUnseenMeshes();
+}
+
+// ---------------------------------------------------------------- meshes
+
+const GpuMesh& SceneRenderer::State::shape(std::string_view name) {
+    auto it = shapes.find(name);
+    if (it == shapes.end()) it = shapes.emplace(std::string(name), GpuMesh(*meshes::builtIn(name))).first;
+    return it->second;
+}
+
+const GpuMesh* SceneRenderer::State::liveMesh(const void* key, std::uint64_t version,
+                                              const std::function<MeshData()>& build) {
+    auto [it, added] = live.try_emplace(key);
+    LiveMesh& entry = it->second;
+    if (added || entry.version != version) {
+        entry.mesh.upload(build());
+        entry.version = version;
+    }
+    entry.seen = true;
+    return &entry.mesh;
+}
+
+// Code-written meshes first (skid marks), then the terrain, then the named shapes.
+const GpuMesh* SceneRenderer::State::meshFor(const Renderer& renderer) {
+    const SceneObject& o = renderer.object();
+    if (const MeshFilter* filter = o.get<MeshFilter>(); filter && filter->mesh().triangleCount() > 0)
+        return liveMesh(filter, filter->mesh().version(), [filter] { return meshes::fromMesh(filter->mesh()); });
+    if (renderer.mesh == kTerrainMesh) {
+        const TerrainCollider* terrain = o.get<TerrainCollider>();
+        const HeightGrid* grid = terrain ? terrain->heights() : nullptr;
+        if (!grid) return nullptr;
+        return liveMesh(grid, 0, [grid] { return meshes::terrain(*grid); });
+    }
+    if (meshes::isBuiltIn(renderer.mesh)) return &shape(renderer.mesh);
+    if (unknownMeshesReported.insert(renderer.mesh).second)
+        FaceLog::error("renderer on \"" + o.name() + "\": unknown mesh \"" + renderer.mesh +
+                              "\" (expected box, sphere, capsule, cylinder, cone, plane or terrain); drawn as a box");
+    return &shape(kFallbackMesh);
+}
+
+void SceneRenderer::State::forgetUnseenMeshes() {
+    std::erase_if(live, [](auto& entry) { return !entry.second.seen; });
+    for (auto& [key, entry] : live) entry.seen = false;
+}
+
+void SceneRenderer::State::collectItems() {
+    opaque.clear();
+    transparent.clear();
+    for (Renderer* r : World::get().findAllComponents<Renderer>()) {
+        const GpuMesh* mesh = meshFor(*r);
+        if (!mesh) continue;
+        const Mat4 model = r->object().localToWorld();
+        unsigned texture = TextureCache::instance().glTexture(r->texture.get());
+        DrawItem item{mesh, model, transpose(inverse(model)), r->color,
+                      texture ? texture : TextureCache::instance().white(), r->object().position()};
+        (r->color.a < kOpaqueAlpha ? transparent : opaque).push_back(item);
+    }
+}
+
+// ---------------------------------------------------------------- cameras and lights
+
+std::vector<Camera*> SceneRenderer::State::camerasInDepthOrder() {
+    std::vector<Camera*> cameras;
+    std::map<const Camera*, int> requests;
+    for (SceneObject* o : World::get().objectsInOrder()) {
+        if (!o->activeInHierarchy()) continue;
+        for (Camera* camera : o->getAll<Camera>()) {
+            requests[camera] = camera->renderCount();
+            auto before = renderRequests.find(camera);
+            const bool askedToRender = before != renderRequests.end() && before->second != camera->renderCount();
+            if (camera->enabled() || askedToRender) cameras.push_back(camera);
+        }
+    }
+    renderRequests = std::move(requests);
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    return cameras;
+}
+
+Lights SceneRenderer::State::collectLights() const {
+    Lights lights;
+    for (Light* light : World::get().findAllComponents<Light>()) {
+        if (light->kind == LightKind::Sun) {
+            if (lights.hasSun) continue;
+            lights.hasSun = true;
+            lights.sunDirection = normalize(light->object().forward());
+            lights.sunColour = rgb(light->color, light->intensity);
+        } else {
+            lights.points.push_back({light->object().position(), rgb(light->color, light->intensity), light->range});
+        }
+    }
+    return lights;
+}
+
+// ---------------------------------------------------------------- passes
+
+void SceneRenderer::State::drawShadow(const Lights& lights, Vec3 around) {
+    shadow.begin(quality.shadowMapSize);
+    // Pushed back a little, so that lit surfaces do not shadow themselves in stripes.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(kShadowSlopeOffset, kShadowConstantOffset);
+    depth.use();
+    depth.set("uViewProjection", ShadowMap::viewProjection(lights.sunDirection, around, kShadowRadius));
+    for (const DrawItem& item : opaque) {
+        depth.set("uModel", item.model);
+        item.mesh->draw();
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    shadow.end();
+}
+
+void SceneRenderer::State::drawCamera(const Camera& camera, const Lights& lights, bool first, int width, int height,
+                                      float scale, const Mat4& shadowViewProjection) {
+    const Rect px = camera.pixelRect();
+    const int x = std::max(0, int(px.x * scale)), y = std::max(0, int(px.y * scale));
+    const int w = std::min(width - x, int(px.width * scale)), h = std::min(height - y, int(px.height * scale));
+    if (w <= 0 || h <= 0) return;
+    ++stats.cameras;
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    const SceneObject& eye = camera.object();
+    const Mat4 viewProjection =
+        perspective(camera.fieldOfView, float(w) / float(h), camera.near, camera.far) * lookAtView(eye.position(), eye.rotation());
+    if (first) drawSky(viewProjection);
+    glClear(GL_DEPTH_BUFFER_BIT);
+
+    lit.use();
+    lit.set("uViewProjection", viewProjection);
+    setLights(lights, eye.position(), shadowViewProjection);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    drawItems(opaque);
+
+    std::vector<DrawItem> backToFront = transparent;
+    const Vec3 from = eye.position();
+    std::sort(backToFront.begin(), backToFront.end(), [from](const DrawItem& a, const DrawItem& b) {
+        return distance(a.position, from) > distance(b.position, from);
+    });
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    drawItems(backToFront);
+    drawParticles(camera, viewProjection);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void SceneRenderer::State::drawSky(const Mat4& viewProjection) {
+    glDisable(GL_DEPTH_TEST);
+    sky.use();
+    sky.set("uInverseViewProjection", inverse(viewProjection));
+    sky.set("uZenith", kZenith);
+    sky.set("uHorizon", kHorizon);
+    sky.set("uGround", kGround);
+    glBindVertexArray(emptyVertexArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
+    ++stats.drawCalls;
+}
+
+// The nearest point lights win when a scene has more than the shader takes.
+void SceneRenderer::State::setLights(const Lights& lights, Vec3 eye, const Mat4& shadowViewProjection) {
+    lit.set("uAmbient", kAmbient);
+    lit.set("uHasSun", lights.hasSun ? 1 : 0);
+    lit.set("uSunDirection", lights.sunDirection);
+    lit.set("uSunColor", lights.sunColour);
+    std::vector<PointLight> points = lights.points;
+    std::sort(points.begin(), points.end(), [eye](const PointLight& a, const PointLight& b) {
+        return distance(a.position, eye) < distance(b.position, eye);
+    });
+    const int count = std::min<int>(int(points.size()), shaders::kMaxPointLights);
+    std::vector<Vec3> positions, colours;
+    std::vector<float> ranges;
+    for (int i = 0; i < count; ++i) {
+        positions.push_back(points[std::size_t(i)].position);
+        colours.push_back(points[std::size_t(i)].colour);
+        ranges.push_back(std::max(points[std::size_t(i)].range, 0.01f));
+    }
+    lit.set("uPointCount", count);
+    lit.setArray("uPointPosition", positions.data(), count);
+    lit.setArray("uPointColor", colours.data(), count);
+    lit.setArray("uPointRange", ranges.data(), count);
+    lit.set("uEye", eye);
+    lit.set("uFogColor", kHorizon);
+    lit.set("uFogExponential", quality.fog == FogDetail::Exponential ? 1 : 0);
+    lit.set("uFogDensity", kFogDensity);
+    lit.set("uFogStart", kFogStart);
+    lit.set("uFogEnd", kFogEnd);
+    const bool shadows = lights.hasSun && quality.shadowMapSize > 0 && shadow.size() > 0;
+    lit.set("uHasShadow", shadows ? 1 : 0);
+    lit.set("uShadowViewProjection", shadowViewProjection);
+    lit.set("uShadowTexel", shadows ? 1.0f / float(shadow.size()) : 0.0f);
+    lit.set("uTexture", 0);
+    lit.set("uShadowMap", kShadowTextureUnit);
+    glActiveTexture(GL_TEXTURE0 + kShadowTextureUnit);
+    glBindTexture(GL_TEXTURE_2D, shadows ? shadow.depthTexture() : 0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void SceneRenderer::State::drawItems(const std::vector<DrawItem>& items) {
+    for (const DrawItem& item : items) {
+        lit.set("uModel", item.model);
+        lit.set("uNormalMatrix", item.normalMatrix);
+        lit.set("uColor", item.color);
+        glBindTexture(GL_TEXTURE_2D, item.texture);
+        item.mesh->draw();
+        ++stats.drawCalls;
+        stats.triangles += item.mesh->triangleCount();
+    }
+}
+
+// Camera-facing quads around each emitter; the emitter keeps only how many
+// particles live and how large they may be.
+void SceneRenderer::State::drawParticles(const Camera& camera, const Mat4& viewProjection) {
+    MeshData quads;
+    const Vec3 right = camera.object().right(), up = camera.object().up();
+    for (ParticleEmitter* emitter : World::get().findAllComponents<ParticleEmitter>()) {
+        const int count = std::min(emitter->liveParticles(), kMaxBillboardsPerEmitter);
+        const Vec3 at = emitter->object().position();
+        for (int i = 0; i < count; ++i) {
+            const auto seed = std::uint32_t(i * 3 + 1);
+            const float size = emitter->minSize + (emitter->maxSize - emitter->minSize) * hash01(seed);
+            const Vec3 centre = at + right * ((hash01(seed + 1) - 0.5f) * size) + up * ((hash01(seed + 2) - 0.5f) * size);
+            const Vec3 r = right * (size * 0.5f), u = up * (size * 0.5f);
+            const auto first = std::uint32_t(quads.vertices.size());
+            quads.vertices.push_back({centre - r - u, {}, {0, 0}, kParticleColour});
+            quads.vertices.push_back({centre + r - u, {}, {1, 0}, kParticleColour});
+            quads.vertices.push_back({centre + r + u, {}, {1, 1}, kParticleColour});
+            quads.vertices.push_back({centre - r + u, {}, {0, 1}, kParticleColour});
+            quads.indices.insert(quads.indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+        }
+    }
+    if (quads.indices.empty()) return;
+    particles.upload(quads);
+    billboard.use();
+    billboard.set("uViewProjection", viewProjection);
+    particles.draw();
+    ++stats.drawCalls;
+    stats.triangles += particles.triangleCount();
+}

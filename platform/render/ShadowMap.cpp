@@ -1,0 +1,59 @@
+#include "platform/render/ShadowMap.h"
+
+#include <GL/glew.h>
+
+namespace {
+
+// View looks down +z; depth runs -1 at `near` to 1 at `far`.
+Mat4 orthographic(float halfSize, float near, float far) {
+    Mat4 a;
+    a.m[0] = 1.0f / halfSize;
+    a.m[5] = 1.0f / halfSize;
+    a.m[10] = 2.0f / (far - near);
+    a.m[14] = -(far + near) / (far - near);
+    return a;
+}
+
+}  // namespace
+
+ShadowMap::~ShadowMap() { release(); }
+
+void ShadowMap::begin(int size) {
+    if (size != size_) {
+        release();
+        size_ = size;
+        glGenTextures(1, &depth_);
+        glBindTexture(GL_TEXTURE_2D, depth_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glGenFramebuffers(1, &framebuffer_);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glViewport(0, 0, size_, size_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+void ShadowMap::end() const { glBindFramebuffer(GL_FRAMEBUFFER, 0); }
+
+Mat4 ShadowMap::viewProjection(Vec3 sunDirection, Vec3 centre, float radius) {
+    const float reach = radius * 2.0f;  // room behind the square for casters
+    const Vec3 eye = centre - sunDirection * reach;
+    return orthographic(radius, 0.0f, reach * 2.0f) * lookAtView(eye, lookRotation(sunDirection));
+}
+
+void ShadowMap::release() {
+    if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+    if (depth_) glDeleteTextures(1, &depth_);
+    framebuffer_ = depth_ = 0;
+    size_ = 0;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The sun's shadow: a depth image of the scene seen along the sun's rays,
+// covering a square around the main view.
+#include "platform/core/Math.h"
+
+class ShadowMap {
+public:
+    ShadowMap() = default;
+    ~ShadowMap();
+    ShadowMap(const ShadowMap&) = delete;
+    ShadowMap& operator=(const ShadowMap&) = delete;
+
+    // Draws into the depth image (made `size` square if it is not).
+    void begin(int size);
+    void end() const;
+    unsigned depthTexture() const { return depth_; }
+    int size() const { return size_; }
+
+    // World to the sun's clip space, for a square of `radius` metres about `centre`.
+    static Mat4 viewProjection(Vec3 sunDirection, Vec3 centre, float radius);
+
+private:
+    void release();
+
+    unsigned framebuffer_ = 0, depth_ = 0;
+    int size_ = 0;
+};

@@ -1,0 +1,86 @@
+#include "platform/render/TextureCache.h"
+
+#include <GL/glew.h>
+#include <stb_image.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "platform/core/Assets.h"
+#include "platform/windowed/FaceLog.h"
+
+struct TextureCache::Entries {
+    std::map<std::string, GLuint> byPath;  // 0: tried and failed
+    GLuint white = 0;
+};
+
+namespace {
+
+constexpr int kRgba = 4;
+
+GLuint upload(const unsigned char* pixels, int width, int height, bool mipmaps) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return name;
+}
+
+GLuint loadPng(const std::string& path) {
+    const std::string file = (std::filesystem::path(assetsFolder()) / path).string();
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(file.c_str(), &width, &height, &channels, kRgba);
+    if (!pixels) {
+        FaceLog::error("texture " + file + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unreadable"));
+        return 0;
+    }
+    const GLuint name = upload(pixels, width, height, true);
+    stbi_image_free(pixels);
+    return name;
+}
+
+}  // namespace
+
+TextureCache& TextureCache::instance() {
+    static TextureCache cache;
+    return cache;
+}
+
+TextureCache::Entries& TextureCache::entries() {
+    static Entries all;
+    return all;
+}
+
+unsigned TextureCache::glTexture(const Texture* texture) {
+    // An inline placeholder's path is its name; a file's path keeps its extension.
+    if (!texture || texture->path.empty() || texture->path == texture->name) return 0;
+    auto& byPath = entries().byPath;
+    auto it = byPath.find(texture->path);
+    if (it != byPath.end()) return it->second;
+    const GLuint name = loadPng(texture->path);
+    byPath.emplace(texture->path, name);
+    return name;
+}
+
+unsigned TextureCache::white() {
+    if (!entries().white) {
+        const unsigned char pixel[kRgba] = {255, 255, 255, 255};
+        entries().white = upload(pixel, 1, 1, false);
+    }
+    return entries().white;
+}
+
+void TextureCache::clear() {
+    for (auto& [path, name] : entries().byPath)
+        if (name) glDeleteTextures(1, &name);
+    entries().byPath.clear();
+    if (entries().white) glDeleteTextures(1, &entries().white);
+    entries().white = 0;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The offline provider of the windowed game: our own house advertisements,
+// drawn with our GUI by a HouseAdScreen on an object kept across loads. A
+// card is ready whenever the service is initialised and no other card is up;
+// a rewarded card reports completed when it ran its full time, not when it
+// was skipped.
+#include <string>
+#include <vector>
+
+#include "platform/core/Lifetime.h"
+#include "platform/services/Advertising.h"
+
+class HouseAdScreen;
+
+class HouseAdvertising : public AdvertisingService {
+public:
+    static constexpr const char* kAdvertiser = "house";
+    static constexpr const char* kScreenObjectName = "House ads";
+
+    explicit HouseAdvertising(bool debugBuild = false) : debug_(debugBuild) {}
+
+    bool consentWasSet() const override { return consentSet_; }
+    void setConsent(bool given) override;
+    void initialise() override { initialised_ = true; }
+    void initialiseVideoNetwork(std::string gameId) override { videoGameId_ = std::move(gameId); }
+    void showBanner() override;
+    bool interstitialReady() const override;
+    void showInterstitial() override;
+    bool rewardedReady() const override;
+    void showRewarded(RewardedClosed closed) override;
+    bool debug() const override { return debug_; }
+    void debugWrite(std::string text) override;
+
+    bool consentGiven() const { return consentGiven_; }
+    bool initialised() const { return initialised_; }
+    const std::string& videoGameId() const { return videoGameId_; }
+    // The screen now drawing, if any (it goes with a restart of the world).
+    HouseAdScreen* screen() const { return screen_.get(); }
+
+private:
+    bool cardReady() const;
+    HouseAdScreen& ensureScreen();
+
+    bool debug_;
+    bool consentSet_ = false;
+    bool consentGiven_ = false;
+    bool initialised_ = false;
+    std::string videoGameId_;
+    Ref<HouseAdScreen> screen_;
+};

@@ -1,0 +1,245 @@
+#include "platform/windowed/GuiPainter.h"
+
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
+
+#include <algorithm>
+#include <array>
+#include <cfloat>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "platform/core/Assets.h"
+#include "platform/core/Clock.h"
+#include "platform/gui/GuiContext.h"
+#include "platform/render/TextureCache.h"
+#include "platform/windowed/FaceLog.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu/";
+// Normal, bold, italic, bold and italic: the fontStyle numbers.
+constexpr std::array<const char*, 4> kFontFiles = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf",
+                                                    "DejaVuSans-BoldOblique.ttf"};
+// Text is drawn from the nearest larger size, so it stays sharp.
+constexpr std::array<float, 3> kAtlasSizes = {16.0f, 32.0f, 64.0f};
+constexpr float kPadding = 4.0f;
+constexpr float kRounding = 4.0f;
+constexpr float kTitleHeight = 22.0f;
+const ImVec4 kBoxColour{0.05f, 0.06f, 0.08f, 0.62f};
+const ImVec4 kButtonColour{0.20f, 0.24f, 0.30f, 0.88f};
+const ImVec4 kButtonHover{0.30f, 0.36f, 0.45f, 0.92f};
+const ImVec4 kBorderColour{1.0f, 1.0f, 1.0f, 0.35f};
+const ImVec4 kBarColour{0.80f, 0.16f, 0.12f, 0.95f};
+
+using FontSet = std::array<ImFont*, kAtlasSizes.size()>;
+
+// The built-in DejaVu set of a font style, among the sets keyed by file.
+std::string builtInKey(int fontStyle) {
+    std::string key(1, '#');
+    key += char('0' + fontStyle);
+    return key;
+}
+
+ImU32 tinted(ImVec4 base, Color tint) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(base.x * tint.r, base.y * tint.g, base.z * tint.b, base.w * tint.a));
+}
+
+ImU32 tinted(Color base, Color tint) { return tinted(ImVec4(base.r, base.g, base.b, base.a), tint); }
+
+PaintKind kindOf(const std::string& kind) {
+    if (kind == "box") return PaintKind::Box;
+    if (kind == "button") return PaintKind::Button;
+    if (kind == "texture") return PaintKind::Texture;
+    if (kind == "window") return PaintKind::Window;
+    return PaintKind::Label;
+}
+
+ImTextureID textureId(unsigned glTexture) { return reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(glTexture)); }
+
+// Where a block of text of `size` sits inside `rect` for an alignment.
+ImVec2 alignedText(Rect rect, ImVec2 size, TextAlignment alignment, float padding) {
+    const int column = int(alignment) % 3, row = int(alignment) / 3;
+    const float x = column == 0 ? rect.x + padding
+                  : column == 1 ? rect.x + (rect.width - size.x) * 0.5f
+                                : rect.xMax() - size.x - padding;
+    const float y = row == 0 ? rect.y + padding
+                  : row == 1 ? rect.y + (rect.height - size.y) * 0.5f
+                             : rect.yMax() - size.y - padding;
+    return {x, y};
+}
+
+bool isIdentity(const Mat4& m) {
+    static const Mat4 identity;
+    return std::equal(std::begin(m.m), std::end(m.m), std::begin(identity.m));
+}
+
+// The GUI matrix turns everything drawn since `first` about the screen's top-left.
+void transformSince(ImDrawList* list, int first, const Mat4& m) {
+    if (isIdentity(m)) return;
+    for (int i = first; i < list->VtxBuffer.Size; ++i) {
+        ImVec2& p = list->VtxBuffer[i].pos;
+        const Vec4 moved = m * Vec4{p.x, p.y, 0.0f, 1.0f};
+        p = ImVec2(moved.x, moved.y);
+    }
+}
+
+}  // namespace
+
+struct GuiPainter::Fonts {
+    std::map<std::string, FontSet> byFile;  // "" is the built-in DejaVu set per style, keyed "#0".."#3"
+    std::set<std::string> pending, failed;
+    bool reportedMissingDejaVu = false;
+
+    FontSet load(const std::string& file) {
+        FontSet set{};
+        ImGuiIO& io = ImGui::GetIO();
+        for (std::size_t i = 0; i < kAtlasSizes.size(); ++i) {
+            set[i] = fs::exists(file) ? io.Fonts->AddFontFromFileTTF(file.c_str(), kAtlasSizes[i]) : nullptr;
+            if (!set[i]) return FontSet{};
+        }
+        return set;
+    }
+
+    void loadBuiltIns() {
+        for (std::size_t style = 0; style < kFontFiles.size(); ++style) {
+            FontSet set = load(std::string(kFontFolder) + kFontFiles[style]);
+            if (!set[0] && !reportedMissingDejaVu) {
+                reportedMissingDejaVu = true;
+                FaceLog::error(std::string("font ") + kFontFolder + kFontFiles[style] +
+                                      ": missing (install fonts-dejavu-core); using the GUI toolkit's own font");
+            }
+            byFile[builtInKey(int(style))] = set;
+        }
+    }
+
+    ImFont* pick(const GuiStyle& style, float size) {
+        const FontSet* set = nullptr;
+        if (style.font) {
+            auto it = byFile.find(style.font->path);
+            if (it != byFile.end() && it->second[0]) set = &it->second;
+            else if (it == byFile.end() && !failed.count(style.font->path)) pending.insert(style.font->path);
+        }
+        if (!set) set = &byFile[builtInKey(clampi(style.fontStyle, 0, 3))];
+        if (!(*set)[0]) return ImGui::GetFont();
+        for (std::size_t i = 0; i < kAtlasSizes.size(); ++i)
+            if (kAtlasSizes[i] >= size) return (*set)[i];
+        return set->back();
+    }
+};
+
+GuiPainter::GuiPainter() : fonts_(std::make_unique<Fonts>()) {
+    fonts_->loadBuiltIns();
+    ImGui::GetIO().Fonts->Build();
+}
+
+GuiPainter::~GuiPainter() { uninstall(); }
+
+void GuiPainter::install() {
+    GuiContext::instance().setPainter([this](const GuiPaint& paint) { catchCall(paint); });
+}
+
+void GuiPainter::uninstall() { GuiContext::instance().setPainter(nullptr); }
+
+void GuiPainter::addWidgets(PaintList widgets) { widgets_ = std::move(widgets); }
+
+void GuiPainter::catchCall(const GuiPaint& paint) {
+    // The first call of a frame's pass starts a new list.
+    if (Clock::frameCount() != passFrame_) {
+        passFrame_ = Clock::frameCount();
+        building_.clear();
+    }
+    PaintedCall call;
+    call.kind = kindOf(paint.call.kind);
+    call.rect = paint.call.rect;
+    call.offset = paint.call.windowOffset;
+    call.matrix = paint.call.matrix;
+    call.text = paint.call.text;
+    call.style = paint.style;
+    call.color = paint.color;
+    call.image = TextureCache::instance().glTexture(paint.image);
+    call.background = TextureCache::instance().glTexture(paint.style.background.get());
+    building_.push_back(std::move(call));
+}
+
+PaintList GuiPainter::lastPaint() const {
+    PaintList all = pass_;
+    all.insert(all.end(), widgets_.begin(), widgets_.end());
+    return all;
+}
+
+void GuiPainter::prepareFonts() {
+    if (fonts_->pending.empty()) return;
+    for (const std::string& path : fonts_->pending) {
+        FontSet set = fonts_->load((fs::path(assetsFolder()) / path).string());
+        if (!set[0]) {
+            fonts_->failed.insert(path);
+            FaceLog::error("font " + path + ": not a TrueType font file; using DejaVu Sans");
+            continue;
+        }
+        fonts_->byFile[path] = set;
+    }
+    fonts_->pending.clear();
+    ImGui::GetIO().Fonts->Build();
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    ImGui_ImplOpenGL3_CreateFontsTexture();
+}
+
+void GuiPainter::paint() {
+    // A frame whose GUI pass drew nothing leaves nothing from the frame before.
+    if (passFrame_ == Clock::frameCount()) pass_ = building_;
+    else pass_.clear();
+    ImDrawList* list = ImGui::GetBackgroundDrawList();
+    const ImVec2 mouse = ImGui::GetIO().MousePos;
+    for (const PaintList* calls : {&pass_, &widgets_})
+        for (const PaintedCall& c : *calls) {
+            const int first = list->VtxBuffer.Size;
+            const Rect r{c.rect.x + c.offset.x, c.rect.y + c.offset.y, c.rect.width, c.rect.height};
+            const ImVec2 a(r.x, r.y), b(r.xMax(), r.yMax());
+            const float fontSize = float(c.style.fontSize > 0 ? c.style.fontSize : kDefaultFontSize);
+            ImFont* font = fonts_->pick(c.style, fontSize);
+            auto text = [&](Rect area, float padding, float wrap) {
+                if (c.text.empty()) return;
+                const ImVec2 size = font->CalcTextSizeA(fontSize, FLT_MAX, wrap, c.text.c_str());
+                list->AddText(font, fontSize, alignedText(area, size, c.style.alignment, padding),
+                              tinted(c.style.textColor, c.color), c.text.c_str(), nullptr, wrap);
+            };
+            auto background = [&](ImVec4 builtIn) {
+                if (c.background) list->AddImage(textureId(c.background), a, b, {0, 0}, {1, 1}, tinted(ImVec4(1, 1, 1, 1), c.color));
+                else {
+                    list->AddRectFilled(a, b, tinted(builtIn, c.color), kRounding);
+                    list->AddRect(a, b, tinted(kBorderColour, c.color), kRounding);
+                }
+            };
+            switch (c.kind) {
+                case PaintKind::Label: text(r, 0.0f, r.width > 0 ? r.width : 0.0f); break;
+                case PaintKind::Box:
+                    background(kBoxColour);
+                    text(r, kPadding, 0.0f);
+                    break;
+                case PaintKind::Button: {
+                    const bool hover = isIdentity(c.matrix) && mouse.x >= a.x && mouse.x < b.x && mouse.y >= a.y && mouse.y < b.y;
+                    background(hover ? kButtonHover : kButtonColour);
+                    text(r, kPadding, 0.0f);
+                    break;
+                }
+                case PaintKind::Texture:
+                    if (c.image) list->AddImage(textureId(c.image), a, b, {0, 0}, {1, 1}, tinted(ImVec4(1, 1, 1, 1), c.color));
+                    break;
+                case PaintKind::Window:
+                    background(kBoxColour);
+                    list->AddRectFilled(a, ImVec2(b.x, a.y + kTitleHeight), tinted(kButtonColour, c.color), kRounding);
+                    text(Rect{r.x, r.y, r.width, kTitleHeight}, kPadding, 0.0f);
+                    break;
+                case PaintKind::Bar:
+                    list->AddRectFilled(a, b, tinted(kBoxColour, c.color), kRounding);
+                    list->AddRectFilled(a, ImVec2(a.x + r.width * clamp01(c.fill), b.y), tinted(kBarColour, c.color), kRounding);
+                    text(r, kPadding, 0.0f);
+                    break;
+            }
+            transformSince(list, first, c.matrix);
+        }
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Draws the GUI layer through Dear ImGui's draw lists with DejaVu fonts: the
+// immediate-mode GUI's repaint calls (caught as the pass runs) and the engine
+// widgets. Rotation about a pivot and every other GUI matrix are applied to
+// the drawn vertices.
+#include <memory>
+#include <string>
+
+#include "platform/windowed/GuiPainting.h"
+
+class GuiPainter {
+public:
+    GuiPainter();
+    ~GuiPainter();
+    GuiPainter(const GuiPainter&) = delete;
+    GuiPainter& operator=(const GuiPainter&) = delete;
+
+    // Catches the repaint pass's calls from now on (a new pass replaces the last).
+    void install();
+    void uninstall();
+    // Widgets drawn after the pass's calls, this frame only.
+    void addWidgets(PaintList widgets);
+
+    // Loads fonts a skin named since the last frame; call before the GUI toolkit's frame starts.
+    void prepareFonts();
+    // Draws everything caught into the GUI toolkit's background list.
+    void paint();
+    // What the last paint drew: the pass's calls, then the widgets.
+    PaintList lastPaint() const;
+
+    static constexpr int kDefaultFontSize = 16;
+
+private:
+    struct Fonts;
+    void catchCall(const struct GuiPaint& paint);
+
+    std::unique_ptr<Fonts> fonts_;
+    PaintList pass_, building_, widgets_;
+    std::uint64_t passFrame_ = 0;
+};

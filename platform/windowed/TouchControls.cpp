@@ -1,0 +1,156 @@
+#include "platform/windowed/TouchControls.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/input/Input.h"
+
+namespace {
+
+enum class Corner { BottomLeft, BottomRight, TopRight };
+
+// Positions and sizes in units of the screen's shorter side, from a corner.
+struct Placement {
+    const char* name;
+    const char* label;
+    TouchControls::Kind kind;
+    Corner corner;
+    float across, down, radius;
+};
+
+using Kind = TouchControls::Kind;
+constexpr Placement kPlacements[] = {
+    {"Move", "", Kind::Stick, Corner::BottomLeft, 0.20f, 0.20f, 0.14f},
+    {"Run", "Run", Kind::Button, Corner::BottomLeft, 0.20f, 0.45f, 0.055f},
+    {"Fire", "Fire", Kind::Button, Corner::BottomRight, 0.17f, 0.20f, 0.095f},
+    {"Fire2", "Aim", Kind::Button, Corner::BottomRight, 0.40f, 0.12f, 0.06f},
+    {"Jump", "Jump", Kind::Button, Corner::BottomRight, 0.15f, 0.44f, 0.06f},
+    {"Crouch", "Crouch", Kind::Button, Corner::BottomRight, 0.34f, 0.32f, 0.055f},
+    {"GoProne", "Prone", Kind::Button, Corner::BottomRight, 0.55f, 0.10f, 0.05f},
+    {"Reload", "Reload", Kind::Button, Corner::BottomRight, 0.34f, 0.53f, 0.05f},
+    {"switchFireMode", "Mode", Kind::Button, Corner::BottomRight, 0.14f, 0.65f, 0.05f},
+    {"Use", "Use", Kind::Button, Corner::BottomRight, 0.52f, 0.30f, 0.05f},
+    {"Weapon", "Weapon", Kind::WeaponSwitch, Corner::TopRight, 0.26f, 0.09f, 0.05f},
+    {"escape", "Pause", Kind::Key, Corner::TopRight, 0.08f, 0.08f, 0.045f},
+};
+// A finger that lands just outside the stick still takes it.
+constexpr float kStickGrip = 1.4f;
+constexpr const char* kScrollAxis = "Mouse ScrollWheel";
+
+Vec2 placed(const Placement& p, Vec2 screen, float unit) {
+    switch (p.corner) {
+        case Corner::BottomLeft: return {p.across * unit, screen.y - p.down * unit};
+        case Corner::BottomRight: return {screen.x - p.across * unit, screen.y - p.down * unit};
+        case Corner::TopRight: return {screen.x - p.across * unit, p.down * unit};
+    }
+    return {};
+}
+
+float length2d(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+}  // namespace
+
+TouchControls::TouchControls() { layout({1280.0f, 720.0f}); }
+
+void TouchControls::layout(Vec2 screen) {
+    screen_ = screen;
+    const float unit = std::min(screen.x, screen.y);
+    controls_.clear();
+    for (const Placement& p : kPlacements) controls_.push_back({p.name, p.label, p.kind, placed(p, screen, unit), p.radius * unit});
+}
+
+int TouchControls::controlAt(Vec2 at) const {
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        const Control& c = controls_[i];
+        const float grip = c.kind == Kind::Stick ? kStickGrip : 1.0f;
+        if (length2d(at - c.centre) <= c.radius * grip) return int(i);
+    }
+    return -1;
+}
+
+bool TouchControls::onControl(Vec2 at) const { return controlAt(at) >= 0; }
+
+void TouchControls::fingerDown(std::int64_t finger, Vec2 at) {
+    Finger f;
+    f.last = at;
+    const int hit = controlAt(at);
+    if (hit >= 0) {
+        Control& c = controls_[std::size_t(hit)];
+        f.control = std::size_t(hit);
+        f.role = c.kind == Kind::Stick ? Role::Stick : Role::Control;
+        if (f.role == Role::Stick) moveStick(at);
+        else if (c.kind == Kind::WeaponSwitch) ++weaponSwitches_;
+        else tapped_.insert(c.name);
+        c.held = true;
+    } else if (at.x >= screen_.x * 0.5f) {
+        f.role = Role::Look;
+    }
+    fingers_[finger] = f;
+}
+
+void TouchControls::fingerMove(std::int64_t finger, Vec2 at) {
+    auto it = fingers_.find(finger);
+    if (it == fingers_.end()) return;
+    Finger& f = it->second;
+    if (f.role == Role::Stick) moveStick(at);
+    if (f.role == Role::Look) lookDelta_ += at - f.last;
+    f.last = at;
+}
+
+void TouchControls::fingerUp(std::int64_t finger) {
+    auto it = fingers_.find(finger);
+    if (it == fingers_.end()) return;
+    const Finger f = it->second;
+    fingers_.erase(it);
+    if (f.role == Role::Stick) stick_ = {};
+    if (f.role == Role::Stick || f.role == Role::Control) {
+        // Another finger may still hold the same control.
+        const bool stillHeld = std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& other) {
+            return other.second.role == f.role && other.second.control == f.control;
+        });
+        controls_[f.control].held = stillHeld;
+    }
+}
+
+void TouchControls::moveStick(Vec2 at) {
+    const Control& stick = controls_.front();
+    Vec2 offset = (at - stick.centre) / stick.radius;
+    const float reach = length2d(offset);
+    if (reach > 1.0f) offset /= reach;
+    stick_ = offset;
+}
+
+void TouchControls::apply(const LookScale& look, InputFrame& frame) {
+    // A tap that came and went between two frames still counts as a press in one.
+    for (const Control& c : controls_) {
+        const bool tapped = tapped_.count(c.name) > 0;
+        if (!c.held && !tapped) continue;
+        if (c.kind == Kind::Button) {
+            frame.touch.insert(c.name);
+            if (tapped) frame.forcePressTouch.insert(c.name);
+        } else if (c.kind == Kind::Key) {
+            frame.keys.insert(c.name);
+            if (tapped) frame.forcePressKeys.insert(c.name);
+        }
+    }
+    if (stick_.x != 0.0f) frame.axes["Horizontal"] = clampf(frame.axes["Horizontal"] + stick_.x, -1.0f, 1.0f);
+    if (stick_.y != 0.0f) frame.axes["Vertical"] = clampf(frame.axes["Vertical"] - stick_.y, -1.0f, 1.0f);
+    if (lookDelta_.x != 0.0f) frame.axes["Mouse X"] += lookDelta_.x * kLookPerPixel * look.sensitivity;
+    if (lookDelta_.y != 0.0f) {
+        const float up = -lookDelta_.y * kLookPerPixel * look.sensitivity;
+        frame.axes["Mouse Y"] += look.invertY ? -up : up;
+    }
+    if (weaponSwitches_ > 0) frame.axes[kScrollAxis] += Bindings::kWheelScale;
+    tapped_.clear();
+    lookDelta_ = {};
+    weaponSwitches_ = 0;
+}
+
+void TouchControls::releaseAll() {
+    fingers_.clear();
+    tapped_.clear();
+    for (Control& c : controls_) c.held = false;
+    stick_ = {};
+    lookDelta_ = {};
+    weaponSwitches_ = 0;
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The windowed face: a window with the renderer, the GUI layer, sound and
+// the devices behind the same engine the headless face runs. It draws each
+// frame from the world's render phase, so the same frame loop serves free
+// play and a scenario played in the window.
+#include <memory>
+#include <string>
+
+#include "platform/core/World.h"
+#include "platform/windowed/FrameTimer.h"
+#include "platform/windowed/GameWindow.h"
+#include "platform/windowed/GuiPainting.h"
+#include "platform/windowed/Settings.h"
+
+class DeviceInput;
+
+struct FaceOptions {
+    WindowOptions window;
+    // Play: the devices drive the input service, the screen follows the
+    // window and losing focus pauses the game. A scenario keeps its own
+    // scripted input and screen size, and nothing but the script changes it.
+    bool play = true;
+    // The settings' advertising provider (play only); screenshots and benchmarks show none.
+    bool advertising = true;
+    // The frame-time overlay is up from the start (F3 switches it).
+    bool overlay = false;
+};
+
+class WindowedFace final : public EngineSubsystem {
+public:
+    WindowedFace();
+    ~WindowedFace() override;
+
+    // Opens the window and everything drawn in it; false with a reason.
+    bool open(const FaceOptions& options, const Settings& settings, std::string& error);
+    void close();
+
+    // The window was closed by the player.
+    bool closed() const { return closed_; }
+    // Saves the frame drawn `afterFrames` frames from now (1: the next one) as a PNG.
+    void requestScreenshot(std::string file, int afterFrames);
+    // A screenshot that could not be written; empty when there was none.
+    const std::string& screenshotError() const { return screenshotError_; }
+    bool screenshotTaken() const { return screenshotTaken_; }
+
+    const FrameTimer& timer() const { return *timer_; }
+    std::string rendererName() const { return window_.rendererName(); }
+    std::string soundDevice() const { return soundDevice_; }
+    int framesDrawn() const { return framesDrawn_; }
+    // What the last frame drew on the GUI layer, in GUI pixels.
+    PaintList lastGuiPaint() const;
+
+    void render() override;
+
+private:
+    struct Parts;
+    void drawScene();
+    void drawGuiLayer();
+    void takeScreenshotIfDue();
+    void handleEvents();
+    void openSound();
+
+    FaceOptions options_;
+    Settings settings_;
+    GameWindow window_;
+    std::unique_ptr<FrameTimer> timer_;
+    std::unique_ptr<Parts> parts_;
+    std::shared_ptr<DeviceInput> input_;
+    bool open_ = false;
+    bool closed_ = false;
+    bool focused_ = true;
+    bool overlay_ = false;
+    std::string screenshotFile_, screenshotError_;
+    int screenshotAt_ = 0;
+    bool screenshotTaken_ = false;
+    int framesDrawn_ = 0;
+    std::string soundDevice_;
+};

@@ -1,0 +1,182 @@
+// The game in a real window (run under Xvfb with Mesa): screenshots of a
+// level and of the menu show the scene and the HUD texts where the GUI drew
+// them, a scenario ends in the same state in both faces, a broken settings
+// file is named and the game still runs.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kThicket = THICKET_EXE;
+const std::string kSim = THICKET_SIM_EXE;
+const fs::path kTests = WINDOWED_TESTS_DIR;
+const fs::path kGameAssets = GAME_ASSETS_DIR;
+const fs::path kTestAssets = kTests / "assets";
+// Text is white on the sky, the ground or a button: far brighter than what it is drawn on.
+constexpr int kInkContrast = 80;
+constexpr int kLeastInk = 30;
+
+struct Outcome {
+    int exit = -1;
+    std::string out, err;
+};
+
+std::string read(const fs::path& file) {
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string quoted(const std::string& s) { return "'" + s + "'"; }
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    int luminance(int x, int y) const {
+        const unsigned char* p = &rgb[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3];
+        return (p[0] * 30 + p[1] * 59 + p[2] * 11) / 100;
+    }
+};
+
+Image load(const fs::path& file) {
+    Image image;
+    int channels = 0;
+    unsigned char* pixels = stbi_load(file.c_str(), &image.width, &image.height, &channels, 3);
+    if (!pixels) return image;
+    image.rgb.assign(pixels, pixels + std::size_t(image.width) * std::size_t(image.height) * 3);
+    stbi_image_free(pixels);
+    return image;
+}
+
+// Pixels of a region that stand out from its typical (median) brightness: glyphs of text.
+int inkIn(const Image& image, float x, float y, float w, float h) {
+    const int x0 = std::max(0, int(x)), y0 = std::max(0, int(y));
+    const int x1 = std::min(image.width, int(x + w)), y1 = std::min(image.height, int(y + h));
+    std::vector<int> values;
+    for (int py = y0; py < y1; ++py)
+        for (int px = x0; px < x1; ++px) values.push_back(image.luminance(px, py));
+    if (values.empty()) return 0;
+    std::vector<int> sorted = values;
+    std::nth_element(sorted.begin(), sorted.begin() + std::ptrdiff_t(sorted.size() / 2), sorted.end());
+    const int background = sorted[sorted.size() / 2];
+    return int(std::count_if(values.begin(), values.end(), [&](int v) { return std::abs(v - background) > kInkContrast; }));
+}
+
+int distinctColours(const Image& image) {
+    std::set<int> colours;
+    for (std::size_t i = 0; i + 2 < image.rgb.size(); i += 3 * 7)
+        colours.insert((image.rgb[i] << 16) | (image.rgb[i + 1] << 8) | image.rgb[i + 2]);
+    return int(colours.size());
+}
+
+class WindowedFace : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "thicket-windowed-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(folder);
+        else std::cout << "kept for a look: " << folder << "\n";
+    }
+    Outcome run(const std::string& arguments) const {
+        Outcome r;
+        const fs::path out = folder / "stdout.txt", err = folder / "stderr.txt";
+        const std::string command = arguments + " >" + quoted(out) + " 2>" + quoted(err);
+        const int status = std::system(command.c_str());
+        r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = read(out);
+        r.err = read(err);
+        return r;
+    }
+    Outcome screenshot(const fs::path& assets, const std::string& more) const {
+        return run(quoted(kThicket) + " --assets " + quoted(assets) + " --prefs " + quoted(folder / "prefs") +
+                   " --screenshot " + quoted(folder / "shot.png") + " --gui-record " + quoted(folder / "gui.json") +
+                   " --frames 30 " + more);
+    }
+    // Each text is in the GUI record and its rect on the screenshot holds glyphs.
+    void expectTextsDrawn(const Image& image, const std::vector<std::string>& texts) const {
+        const nlohmann::json gui = nlohmann::json::parse(read(folder / "gui.json"));
+        for (const std::string& text : texts) {
+            auto call = std::find_if(gui.begin(), gui.end(), [&](const nlohmann::json& c) { return c["text"] == text; });
+            ASSERT_NE(call, gui.end()) << "\"" << text << "\" was not drawn";
+            const auto& r = (*call)["rect"];
+            EXPECT_GE(inkIn(image, r[0], r[1], r[2], r[3]), kLeastInk) << "no glyphs where \"" << text << "\" was drawn";
+        }
+    }
+    fs::path folder;
+};
+
+TEST_F(WindowedFace, ALevelShowsItsSceneAndItsHud) {
+    const Outcome r = screenshot(kTestAssets, "--size 1280x720");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const Image image = load(folder / "shot.png");
+    ASSERT_EQ(image.width, 1280);
+    ASSERT_EQ(image.height, 720);
+    EXPECT_GT(distinctColours(image), 300) << "a blank image";
+    expectTextsDrawn(image, {"SCORE 1250", "AMMO 30 / 120", "PAUSE", "RESUME"});
+    EXPECT_LT(inkIn(image, 700, 150, 150, 30), 5) << "the plain sky has no glyphs";
+    EXPECT_TRUE(fs::exists(folder / "prefs" / "settings.json")) << "the settings file is written on first start";
+}
+
+TEST_F(WindowedFace, TheMainMenuShowsItsButtons) {
+    const Outcome r = screenshot(kGameAssets, "--scene 'Main Menu'");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const Image image = load(folder / "shot.png");
+    ASSERT_EQ(image.width, 1920) << "the default size fits the test display";
+    ASSERT_EQ(image.height, 1080);
+    EXPECT_GT(distinctColours(image), 100) << "a blank image";
+    expectTextsDrawn(image, {"Play", "Level 1", "Quit"});
+}
+
+TEST_F(WindowedFace, AScenarioEndsInTheSameStateInBothFaces) {
+    const std::string scenario = quoted(kTests / "scenarios" / "same-state.json");
+    const std::string assets = " --assets " + quoted(kTestAssets);
+    const Outcome headless = run(quoted(kSim) + " " + scenario + assets);
+    const Outcome windowed = run(quoted(kThicket) + " --scenario " + scenario + assets + " --prefs " + quoted(folder / "prefs"));
+    EXPECT_EQ(headless.exit, 0) << headless.out << headless.err;
+    EXPECT_EQ(windowed.exit, 0) << windowed.out << windowed.err;
+    EXPECT_NE(headless.out.find("\"values\""), std::string::npos) << headless.out;
+    EXPECT_EQ(windowed.out, headless.out);
+}
+
+TEST_F(WindowedFace, ABrokenSettingsFileIsNamedAndTheGameStillRuns) {
+    fs::create_directories(folder / "prefs");
+    std::ofstream(folder / "prefs" / "settings.json") << R"({"quality": 5})";
+    const Outcome r = screenshot(kTestAssets, "--size 640x360");
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_NE(r.err.find("settings.json: /quality: expected a text; using the default settings"), std::string::npos) << r.err;
+    EXPECT_EQ(load(folder / "shot.png").width, 640);
+    EXPECT_EQ(read(folder / "prefs" / "settings.json"), R"({"quality": 5})") << "the player's file is left alone";
+}
+
+TEST_F(WindowedFace, BadCommandLinesAreRefused) {
+    const struct {
+        const char* arguments;
+        const char* says;
+    } cases[] = {
+        {"--size 12", "--size expects WIDTHxHEIGHT, got 12"},
+        {"--frames many", "--frames expects a whole number of frames, got many"},
+        {"--colour red", "unknown option --colour"},
+        {"--scene", "--scene needs a value"},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = run(quoted(kThicket) + " " + c.arguments);
+        EXPECT_EQ(r.exit, 2) << c.arguments;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+}
+
+}  // namespace
