@@ -16,8 +16,6 @@ class AudioClip : public Asset {
 public:
     static constexpr const char* kKind = "clip";
     float length = 0.0f;  // seconds
-    // Mono samples for the windowed face; empty for inline and headless clips.
-    std::shared_ptr<const struct ClipSamples> samples;
 };
 
 class Texture : public Asset {
