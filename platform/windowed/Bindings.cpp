@@ -86,7 +86,7 @@ Bindings Bindings::defaults() {
         {"Crouch", list({"key:c", "pad:b"})},
         {"GoProne", list({"key:v", "pad:rightstick"})},
         {"Run", list({"key:left shift", "pad:leftstick"})},
-        {"Use", list({"key:q", "pad:leftshoulder"})},
+        {"Use", list({"key:e", "pad:leftshoulder"})},
         {"Reload", list({"key:r", "pad:x"})},
         {"switchFireMode", list({"key:b", "pad:y"})},
         {"Drop", list({"key:g", "pad:dpdown"})},

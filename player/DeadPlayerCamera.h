@@ -1,0 +1,18 @@
+#pragma once
+// On the dead-player replacement: keeps the screen overlay of `damage` on.
+//
+// Scene fields:
+//   damage   an object with a screen-overlay texture (ScreenTexture)
+#include "platform/core/Component.h"
+
+template <class T>
+class ClassBuilder;
+
+class DeadPlayerCamera : public Component {
+public:
+    Ref<SceneObject> damage;
+
+    static void describe(ClassBuilder<DeadPlayerCamera>& c);
+
+    void onFrameTick() override;
+};
