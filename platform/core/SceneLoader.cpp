@@ -11,7 +11,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Describe.h"
 #include "platform/core/JsonFiles.h"
-#include "platform/core/SceneSpec.h"
+#include "platform/core/ScenePlan.h"
 #include "platform/core/World.h"
 #include "platform/services/Log.h"
 
@@ -107,23 +107,23 @@ public:
         for (auto& [name, source] : sources) parseTemplate(name);
     }
 
-    ObjectSpec parseObject(const json& j, const std::string& file, const std::string& pointer, bool inTemplate) {
+    ObjectPlan parseObject(const json& j, const std::string& file, const std::string& pointer, bool inTemplate) {
         if (!j.is_object()) throw LoadError(file, pointer, "expected an object");
-        ObjectSpec spec;
+        ObjectPlan plan;
         if (j.contains("instance")) {
             const json& t = j["instance"];
             if (!t.is_string()) throw LoadError(file, at(pointer, "instance"), "expected a template name");
             std::string name = t.get<std::string>();
             if (!templates_.count(name)) throw LoadError(file, at(pointer, "instance"), "unknown template \"" + name + "\"");
-            spec = parseTemplate(name);
-            spec.copyRoot = true;
-            spec.templateName = name;
-            spec.name = name;
+            plan = parseTemplate(name);
+            plan.copyRoot = true;
+            plan.templateName = name;
+            plan.name = name;
         } else if (!j.contains("name")) {
             throw LoadError(file, pointer, "missing key \"name\"");
         }
-        spec.file = file;
-        spec.pointer = pointer;
+        plan.file = file;
+        plan.pointer = pointer;
         static const std::set<std::string> keys = {"name", "tag", "layer", "active", "position", "rotation", "quaternion",
                                                    "scale", "components", "children", "instance", "set"};
         for (auto& [key, value] : j.items())
@@ -135,60 +135,60 @@ public:
 
         if (j.contains("name")) {
             if (!j["name"].is_string()) throw LoadError(file, at(pointer, "name"), "expected a text");
-            spec.name = j["name"].get<std::string>();
+            plan.name = j["name"].get<std::string>();
         }
         if (j.contains("tag")) {
             if (!j["tag"].is_string()) throw LoadError(file, at(pointer, "tag"), "expected a text");
-            spec.tag = j["tag"].get<std::string>();
+            plan.tag = j["tag"].get<std::string>();
         }
         if (j.contains("layer")) {
             const json& l = j["layer"];
             if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 31)
                 throw LoadError(file, at(pointer, "layer"), "expected a layer number 0 to 31");
-            spec.layer = l.get<int>();
+            plan.layer = l.get<int>();
         }
         if (j.contains("active")) {
             if (!j["active"].is_boolean()) throw LoadError(file, at(pointer, "active"), "expected true or false");
-            spec.active = j["active"].get<bool>();
+            plan.active = j["active"].get<bool>();
         }
         if (j.contains("position")) {
             auto p = numbers(j["position"], 3, file, at(pointer, "position"), "3 numbers");
-            spec.position = {p[0], p[1], p[2]};
+            plan.position = {p[0], p[1], p[2]};
         }
         if (j.contains("rotation")) {
             auto r = numbers(j["rotation"], 3, file, at(pointer, "rotation"), "3 numbers (Euler degrees)");
-            spec.rotation = fromEuler({r[0], r[1], r[2]});
+            plan.rotation = fromEuler({r[0], r[1], r[2]});
         }
         if (j.contains("quaternion")) {
             auto q = numbers(j["quaternion"], 4, file, at(pointer, "quaternion"), "4 numbers [x, y, z, w]");
             Quat quat{q[0], q[1], q[2], q[3]};
             if (dot(quat, quat) <= 0.0f) throw LoadError(file, at(pointer, "quaternion"), "a zero quaternion");
-            spec.rotation = normalize(quat);
+            plan.rotation = normalize(quat);
         }
         if (j.contains("scale")) {
             auto s = numbers(j["scale"], 3, file, at(pointer, "scale"), "3 numbers");
-            spec.scale = {s[0], s[1], s[2]};
+            plan.scale = {s[0], s[1], s[2]};
         }
         if (j.contains("components")) {
             const json& list = j["components"];
             if (!list.is_array()) throw LoadError(file, at(pointer, "components"), "expected a list of components");
             for (std::size_t i = 0; i < list.size(); ++i)
-                spec.components.push_back(parseComponent(list[i], file, at(at(pointer, "components"), i), inTemplate));
+                plan.components.push_back(parseComponent(list[i], file, at(at(pointer, "components"), i), inTemplate));
         }
         if (j.contains("children")) {
             const json& list = j["children"];
             if (!list.is_array()) throw LoadError(file, at(pointer, "children"), "expected a list of objects");
             for (std::size_t i = 0; i < list.size(); ++i)
-                spec.children.push_back(parseObject(list[i], file, at(at(pointer, "children"), i), inTemplate));
+                plan.children.push_back(parseObject(list[i], file, at(at(pointer, "children"), i), inTemplate));
         }
-        if (j.contains("set")) applySets(spec, j["set"], file, at(pointer, "set"), inTemplate);
-        return spec;
+        if (j.contains("set")) applySets(plan, j["set"], file, at(pointer, "set"), inTemplate);
+        return plan;
     }
 
 private:
-    const ObjectSpec& parseTemplate(const std::string& name) {
+    const ObjectPlan& parseTemplate(const std::string& name) {
         auto& t = templates_.at(name);
-        if (t->defined()) return t->spec();
+        if (t->defined()) return t->plan();
         const TemplateSource& source = sources.at(name);
         if (parsing_.count(name)) throw LoadError(source.file, source.pointer, "template \"" + name + "\" contains itself");
         parsing_.insert(name);
@@ -198,48 +198,48 @@ private:
                             "a template's name must be its key \"" + name + "\"");
         json withName = node;
         if (withName.is_object() && !withName.contains("name") && !withName.contains("instance")) withName["name"] = name;
-        auto spec = std::make_shared<ObjectSpec>(parseObject(withName, source.file, source.pointer, true));
-        spec->name = name;
-        spec->copyRoot = true;
-        spec->templateName = name;
-        t->define(spec);
+        auto plan = std::make_shared<ObjectPlan>(parseObject(withName, source.file, source.pointer, true));
+        plan->name = name;
+        plan->copyRoot = true;
+        plan->templateName = name;
+        t->define(plan);
         parsing_.erase(name);
-        return *spec;
+        return *plan;
     }
 
-    ComponentSpec parseComponent(const json& j, const std::string& file, const std::string& pointer, bool inTemplate) {
+    ComponentPlan parseComponent(const json& j, const std::string& file, const std::string& pointer, bool inTemplate) {
         if (!j.is_object()) throw LoadError(file, pointer, "expected a component object");
         if (!j.contains("type") || !j["type"].is_string()) throw LoadError(file, pointer, "missing key \"type\"");
         std::string type = j["type"].get<std::string>();
-        ComponentSpec spec;
-        spec.pointer = pointer;
-        spec.cls = Registry::instance().find(type);
-        if (!spec.cls) throw LoadError(file, at(pointer, "type"), "unknown component class \"" + type + "\"");
+        ComponentPlan plan;
+        plan.pointer = pointer;
+        plan.cls = Registry::instance().find(type);
+        if (!plan.cls) throw LoadError(file, at(pointer, "type"), "unknown component class \"" + type + "\"");
         if (j.contains("enabled")) {
             if (!j["enabled"].is_boolean()) throw LoadError(file, at(pointer, "enabled"), "expected true or false");
-            spec.enabled = j["enabled"].get<bool>();
+            plan.enabled = j["enabled"].get<bool>();
         }
         for (auto& [key, value] : j.items()) {
             if (key == "type" || key == "enabled") continue;
-            const FieldInfo* field = spec.cls->field(key);
+            const FieldInfo* field = plan.cls->field(key);
             if (!field || field->classWide)
                 throw LoadError(file, at(pointer, key), "unknown field \"" + key + "\" of " + type);
-            spec.fields.push_back({field, parseValue(value, field->type, file, at(pointer, key), inTemplate), at(pointer, key)});
+            plan.fields.push_back({field, parseValue(value, field->type, file, at(pointer, key), inTemplate), at(pointer, key)});
         }
-        checkStructuredFields(spec, file);
-        checkFlagTwins(j, spec, file, pointer, "visible");
-        checkFlagTwins(j, spec, file, pointer, "on");
-        if (j.contains("viewport") && j.contains("pixelRect") && spec.cls->field("viewport") && spec.cls->field("pixelRect"))
+        checkStructuredFields(plan, file);
+        checkFlagTwins(j, plan, file, pointer, "visible");
+        checkFlagTwins(j, plan, file, pointer, "on");
+        if (j.contains("viewport") && j.contains("pixelRect") && plan.cls->field("viewport") && plan.cls->field("pixelRect"))
             throw LoadError(file, at(pointer, "pixelRect"), "give either \"viewport\" or \"pixelRect\", not both");
-        return spec;
+        return plan;
     }
 
     // Structured values are checked by the class's own reader, on a throwaway instance.
-    static void checkStructuredFields(const ComponentSpec& spec, const std::string& file) {
+    static void checkStructuredFields(const ComponentPlan& plan, const std::string& file) {
         std::unique_ptr<Component> probe;
-        for (auto& f : spec.fields) {
+        for (auto& f : plan.fields) {
             if (f.field->type.kind != FieldKind::Data) continue;
-            if (!probe) probe = spec.cls->create();
+            if (!probe) probe = plan.cls->create();
             std::string error;
             if (f.field->set(probe.get(), f.value.value, error)) continue;
             // A reason may start with a pointer inside the value: "/0/keys/1/t: expected seconds".
@@ -251,19 +251,19 @@ private:
     }
 
     // Renderer.visible and Light.on are the enabled flag under another name.
-    static void checkFlagTwins(const json& j, ComponentSpec& spec, const std::string& file, const std::string& pointer,
+    static void checkFlagTwins(const json& j, ComponentPlan& plan, const std::string& file, const std::string& pointer,
                                const char* twin) {
-        const FieldInfo* f = spec.cls->field(twin);
+        const FieldInfo* f = plan.cls->field(twin);
         if (!f || f->type.kind != FieldKind::Bool || !j.contains(twin) || !j[twin].is_boolean()) return;
         bool value = j[twin].get<bool>();
         if (j.contains("enabled") && j["enabled"].get<bool>() != value)
             throw LoadError(file, at(pointer, twin), std::string("\"") + twin + "\" and \"enabled\" differ");
-        spec.enabled = value;
+        plan.enabled = value;
     }
 
-    ValueSpec parseValue(const json& j, const FieldType& type, const std::string& file, const std::string& pointer,
+    ValuePlan parseValue(const json& j, const FieldType& type, const std::string& file, const std::string& pointer,
                          bool inTemplate) {
-        ValueSpec v;
+        ValuePlan v;
         switch (type.kind) {
             case FieldKind::Object:
             case FieldKind::ComponentRef: {
@@ -273,7 +273,7 @@ private:
                 for (auto& [key, value] : j.items())
                     if (key != "object" && !(key == "component" && type.kind == FieldKind::ComponentRef))
                         throw LoadError(file, at(pointer, key), "unknown key \"" + key + "\"");
-                v.kind = ValueSpec::Kind::ObjectRef;
+                v.kind = ValuePlan::Kind::ObjectRef;
                 v.ref.path = j["object"].get<std::string>();
                 v.ref.fromTemplate = inTemplate;
                 v.ref.pointer = pointer;
@@ -301,7 +301,7 @@ private:
             }
             case FieldKind::List: {
                 if (!j.is_array()) throw LoadError(file, pointer, "expected a list");
-                v.kind = ValueSpec::Kind::List;
+                v.kind = ValuePlan::Kind::List;
                 for (std::size_t i = 0; i < j.size(); ++i)
                     v.items.push_back(parseValue(j[i], *type.element, file, at(pointer, i), inTemplate));
                 return v;
@@ -384,7 +384,7 @@ private:
     }
 
     // "Child/Path:Class[k].field", "Child:tag", ".:layer".
-    void applySets(ObjectSpec& root, const json& sets, const std::string& file, const std::string& pointer,
+    void applySets(ObjectPlan& root, const json& sets, const std::string& file, const std::string& pointer,
                    bool inTemplate) {
         if (!sets.is_object()) throw LoadError(file, pointer, "expected an object of addresses");
         for (auto& [address, value] : sets.items()) {
@@ -392,13 +392,13 @@ private:
             auto colon = address.find(':');
             if (colon == std::string::npos) throw LoadError(file, where, "expected PATH:Class.field");
             std::string path = address.substr(0, colon), rest = address.substr(colon + 1);
-            ObjectSpec* target = &root;
+            ObjectPlan* target = &root;
             if (path != ".") {
                 if (path.rfind("./", 0) == 0) path = path.substr(2);
                 std::stringstream segments(path);
                 std::string segment;
                 while (std::getline(segments, segment, '/')) {
-                    ObjectSpec* next = nullptr;
+                    ObjectPlan* next = nullptr;
                     for (auto& c : target->children)
                         if (c.name == segment) {
                             next = &c;
@@ -426,7 +426,7 @@ private:
                 index = std::atoi(cls.c_str() + bracket + 1);
                 cls = cls.substr(0, bracket);
             }
-            ComponentSpec* component = nullptr;
+            ComponentPlan* component = nullptr;
             int seen = 0;
             for (auto& c : target->components)
                 if (c.cls->name == cls && seen++ == index) {
@@ -441,9 +441,9 @@ private:
             }
             const FieldInfo* field = component->cls->field(fieldName);
             if (!field || field->classWide) throw LoadError(file, where, "unknown field \"" + fieldName + "\" of " + cls);
-            FieldSpec f{field, parseValue(value, field->type, file, where, inTemplate), where};
+            FieldPlan f{field, parseValue(value, field->type, file, where, inTemplate), where};
             auto existing = std::find_if(component->fields.begin(), component->fields.end(),
-                                         [&](const FieldSpec& s) { return s.field == field; });
+                                         [&](const FieldPlan& s) { return s.field == field; });
             if (existing != component->fields.end())
                 *existing = std::move(f);
             else
@@ -489,12 +489,12 @@ std::pair<std::string, std::string> splitFirst(const std::string& path) {
     return {path.substr(0, slash), path.substr(slash + 1)};
 }
 
-const ObjectSpec* specChild(const ObjectSpec& from, const std::string& rest) {
-    const ObjectSpec* at = &from;
+const ObjectPlan* planChild(const ObjectPlan& from, const std::string& rest) {
+    const ObjectPlan* at = &from;
     std::stringstream segments(rest);
     std::string segment;
     while (std::getline(segments, segment, '/')) {
-        const ObjectSpec* next = nullptr;
+        const ObjectPlan* next = nullptr;
         for (auto& c : at->children)
             if (c.name == segment) {
                 next = &c;
@@ -506,36 +506,36 @@ const ObjectSpec* specChild(const ObjectSpec& from, const std::string& rest) {
     return at;
 }
 
-const ObjectSpec* findSpecByName(const ObjectSpec& o, const std::string& name, bool isCopyRoot) {
+const ObjectPlan* findPlanByName(const ObjectPlan& o, const std::string& name, bool isCopyRoot) {
     if ((isCopyRoot ? o.templateName : o.name) == name) return &o;
     for (auto& c : o.children)
-        if (const ObjectSpec* f = findSpecByName(c, name, false)) return f;
+        if (const ObjectPlan* f = findPlanByName(c, name, false)) return f;
     return nullptr;
 }
 
-const ObjectSpec* resolveSpec(const RefSpec& ref, const std::vector<const ObjectSpec*>& stack,
-                              const std::vector<std::shared_ptr<ObjectSpec>>& roots) {
-    const ObjectSpec* holder = stack.back();
+const ObjectPlan* resolvePlan(const RefPlan& ref, const std::vector<const ObjectPlan*>& stack,
+                              const std::vector<std::shared_ptr<ObjectPlan>>& roots) {
+    const ObjectPlan* holder = stack.back();
     if (ref.path == ".") return holder;
-    if (ref.path.rfind("./", 0) == 0) return specChild(*holder, ref.path.substr(2));
+    if (ref.path.rfind("./", 0) == 0) return planChild(*holder, ref.path.substr(2));
     auto [first, rest] = splitFirst(ref.path);
     if (ref.fromTemplate)
         for (auto it = stack.rbegin(); it != stack.rend(); ++it)
             if ((*it)->copyRoot) {
-                if (const ObjectSpec* f = findSpecByName(**it, first, true)) return rest.empty() ? f : specChild(*f, rest);
+                if (const ObjectPlan* f = findPlanByName(**it, first, true)) return rest.empty() ? f : planChild(*f, rest);
                 break;
             }
     for (auto& r : roots)
-        if (const ObjectSpec* f = findSpecByName(*r, first, false)) return rest.empty() ? f : specChild(*f, rest);
+        if (const ObjectPlan* f = findPlanByName(*r, first, false)) return rest.empty() ? f : planChild(*f, rest);
     return nullptr;
 }
 
-void checkValueRefs(const ValueSpec& v, const std::vector<const ObjectSpec*>& stack,
-                    const std::vector<std::shared_ptr<ObjectSpec>>& roots) {
-    if (v.kind == ValueSpec::Kind::List)
+void checkValueRefs(const ValuePlan& v, const std::vector<const ObjectPlan*>& stack,
+                    const std::vector<std::shared_ptr<ObjectPlan>>& roots) {
+    if (v.kind == ValuePlan::Kind::List)
         for (auto& item : v.items) checkValueRefs(item, stack, roots);
-    if (v.kind != ValueSpec::Kind::ObjectRef) return;
-    const ObjectSpec* target = resolveSpec(v.ref, stack, roots);
+    if (v.kind != ValuePlan::Kind::ObjectRef) return;
+    const ObjectPlan* target = resolvePlan(v.ref, stack, roots);
     if (!target) throw LoadError(stack.back()->file, v.ref.pointer, "no object \"" + v.ref.path + "\" in the scene");
     if (!v.ref.componentClass.empty()) {
         const ClassInfo* wanted = Registry::instance().find(v.ref.componentClass);
@@ -547,8 +547,8 @@ void checkValueRefs(const ValueSpec& v, const std::vector<const ObjectSpec*>& st
     }
 }
 
-void checkRefs(const ObjectSpec& o, std::vector<const ObjectSpec*>& stack,
-               const std::vector<std::shared_ptr<ObjectSpec>>& roots) {
+void checkRefs(const ObjectPlan& o, std::vector<const ObjectPlan*>& stack,
+               const std::vector<std::shared_ptr<ObjectPlan>>& roots) {
     stack.push_back(&o);
     for (auto& c : o.components)
         for (auto& f : c.fields) checkValueRefs(f.value, stack, roots);
@@ -561,7 +561,7 @@ void checkRefs(const ObjectSpec& o, std::vector<const ObjectSpec*>& stack,
 struct PendingField {
     Ref<Component> component;
     const FieldInfo* field;
-    const ValueSpec* value;
+    const ValuePlan* value;
     SceneObject* holder;
     SceneObject* copyRoot;
     std::string copyName;
@@ -572,16 +572,16 @@ struct BuildContext {
     std::vector<SceneObject*> sceneRoots;  // where scene-level paths look; empty: the whole world
 };
 
-bool hasRefs(const ValueSpec& v) {
-    if (v.kind == ValueSpec::Kind::ObjectRef) return true;
-    if (v.kind == ValueSpec::Kind::List)
+bool hasRefs(const ValuePlan& v) {
+    if (v.kind == ValuePlan::Kind::ObjectRef) return true;
+    if (v.kind == ValuePlan::Kind::List)
         for (auto& item : v.items)
             if (hasRefs(item)) return true;
     return false;
 }
 
-Value plainOf(const ValueSpec& v) {
-    if (v.kind != ValueSpec::Kind::List) return v.value;
+Value plainOf(const ValuePlan& v) {
+    if (v.kind != ValuePlan::Kind::List) return v.value;
     ValueList items;
     for (auto& item : v.items) items.push_back(plainOf(item));
     return Value(std::move(items));
@@ -594,7 +594,7 @@ SceneObject* findObjectByName(SceneObject& o, const std::string& name, const std
     return nullptr;
 }
 
-SceneObject* resolveObject(const RefSpec& ref, const PendingField& p, const BuildContext& ctx) {
+SceneObject* resolveObject(const RefPlan& ref, const PendingField& p, const BuildContext& ctx) {
     if (ref.path == ".") return p.holder;
     if (ref.path.rfind("./", 0) == 0) return p.holder->findChild(ref.path.substr(2));
     auto [first, rest] = splitFirst(ref.path);
@@ -607,13 +607,13 @@ SceneObject* resolveObject(const RefSpec& ref, const PendingField& p, const Buil
     return nullptr;
 }
 
-Value resolveValue(const ValueSpec& v, const PendingField& p, const BuildContext& ctx, std::string& error) {
-    if (v.kind == ValueSpec::Kind::List) {
+Value resolveValue(const ValuePlan& v, const PendingField& p, const BuildContext& ctx, std::string& error) {
+    if (v.kind == ValuePlan::Kind::List) {
         ValueList items;
         for (auto& item : v.items) items.push_back(resolveValue(item, p, ctx, error));
         return Value(std::move(items));
     }
-    if (v.kind != ValueSpec::Kind::ObjectRef) return v.value;
+    if (v.kind != ValuePlan::Kind::ObjectRef) return v.value;
     SceneObject* target = resolveObject(v.ref, p, ctx);
     if (!target) {
         error = "no object \"" + v.ref.path + "\"";
@@ -631,22 +631,22 @@ Value resolveValue(const ValueSpec& v, const PendingField& p, const BuildContext
 
 class SceneBuilder {
 public:
-    static SceneObject* build(const ObjectSpec& spec, SceneObject* parent, BuildContext& ctx, SceneObject* copyRoot,
+    static SceneObject* build(const ObjectPlan& plan, SceneObject* parent, BuildContext& ctx, SceneObject* copyRoot,
                               const std::string& copyName, const std::string* nameOverride) {
-        auto owned = std::make_unique<SceneObject>(nameOverride ? *nameOverride : spec.name);
+        auto owned = std::make_unique<SceneObject>(nameOverride ? *nameOverride : plan.name);
         SceneObject& o = *owned;
-        o.tag_ = spec.tag;
-        o.layer_ = spec.layer;
-        o.active_ = spec.active;
-        o.localPosition_ = spec.position;
-        o.localRotation_ = spec.rotation;
-        o.localScale_ = spec.scale;
+        o.tag_ = plan.tag;
+        o.layer_ = plan.layer;
+        o.active_ = plan.active;
+        o.localPosition_ = plan.position;
+        o.localRotation_ = plan.rotation;
+        o.localScale_ = plan.scale;
         World::get().attach(std::move(owned), parent);
-        if (spec.copyRoot) {
+        if (plan.copyRoot) {
             copyRoot = &o;
         }
-        const std::string& rootName = spec.copyRoot ? spec.templateName : copyName;
-        for (auto& cs : spec.components) {
+        const std::string& rootName = plan.copyRoot ? plan.templateName : copyName;
+        for (auto& cs : plan.components) {
             std::unique_ptr<Component> c = cs.cls->create();
             c->object_ = &o;
             c->class_ = cs.cls;
@@ -660,10 +660,10 @@ public:
                 }
                 std::string error;
                 if (!fs.field->set(comp, plainOf(fs.value), error))
-                    Log::instance().error(spec.file + ": " + fs.pointer + ": " + error);
+                    Log::instance().error(plan.file + ": " + fs.pointer + ": " + error);
             }
         }
-        for (auto& child : spec.children) build(child, &o, ctx, copyRoot, rootName, nullptr);
+        for (auto& child : plan.children) build(child, &o, ctx, copyRoot, rootName, nullptr);
         return &o;
     }
 
@@ -708,10 +708,10 @@ std::shared_ptr<const SceneDefinition> SceneLoader::loadJson(const void* node, c
         if (!list.is_array()) throw LoadError(file, at(pointer, "objects"), "expected a list of objects");
         for (std::size_t i = 0; i < list.size(); ++i)
             scene->objects_.push_back(
-                std::make_shared<ObjectSpec>(parser.parseObject(list[i], file, at(at(pointer, "objects"), i), false)));
+                std::make_shared<ObjectPlan>(parser.parseObject(list[i], file, at(at(pointer, "objects"), i), false)));
     }
-    std::vector<const ObjectSpec*> stackSpecs;
-    for (auto& o : scene->objects_) checkRefs(*o, stackSpecs, scene->objects_);
+    std::vector<const ObjectPlan*> stackPlans;
+    for (auto& o : scene->objects_) checkRefs(*o, stackPlans, scene->objects_);
     scene->templates_ = parser.templates();
     return scene;
 }
@@ -727,7 +727,7 @@ std::shared_ptr<const SceneDefinition> SceneLoader::loadFile(const std::string& 
 
 void SceneLoader::build(const SceneDefinition& scene) {
     BuildContext ctx;
-    for (auto& spec : scene.objects_) ctx.sceneRoots.push_back(SceneBuilder::build(*spec, nullptr, ctx, nullptr, "", nullptr));
+    for (auto& plan : scene.objects_) ctx.sceneRoots.push_back(SceneBuilder::build(*plan, nullptr, ctx, nullptr, "", nullptr));
     SceneBuilder::resolve(ctx);
     for (SceneObject* root : ctx.sceneRoots) root->runCreation();
 }
@@ -737,7 +737,7 @@ SceneObject* SceneLoader::instantiate(const Template& source, const Vec3* positi
     if (!source.defined()) return nullptr;
     BuildContext ctx;
     std::string name = clone ? source.name() + "(Clone)" : source.name();
-    SceneObject* root = SceneBuilder::build(source.spec(), parent, ctx, nullptr, source.name(), &name);
+    SceneObject* root = SceneBuilder::build(source.plan(), parent, ctx, nullptr, source.name(), &name);
     if (position) root->setPosition(*position);
     if (rotation) root->setRotation(*rotation);
     SceneBuilder::resolve(ctx);

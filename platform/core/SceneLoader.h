@@ -10,7 +10,7 @@
 #include "platform/core/Math.h"
 
 class SceneObject;
-struct ObjectSpec;
+struct ObjectPlan;
 
 // "FILE: PLACE: FAULT", PLACE a JSON pointer or line:column.
 class LoadError : public std::runtime_error {
@@ -23,15 +23,15 @@ public:
 class Template {
 public:
     const std::string& name() const { return name_; }
-    const ObjectSpec& spec() const { return *spec_; }
-    bool defined() const { return bool(spec_); }
+    const ObjectPlan& plan() const { return *plan_; }
+    bool defined() const { return bool(plan_); }
     // The loader names a template first and fills it in once parsed.
     void setName(std::string name) { name_ = std::move(name); }
-    void define(std::shared_ptr<ObjectSpec> spec) { spec_ = std::move(spec); }
+    void define(std::shared_ptr<ObjectPlan> plan) { plan_ = std::move(plan); }
 
 private:
     std::string name_;
-    std::shared_ptr<ObjectSpec> spec_;
+    std::shared_ptr<ObjectPlan> plan_;
 };
 
 class SceneDefinition {
@@ -46,7 +46,7 @@ private:
     std::string name_;
     int buildIndex_ = 0;
     std::string file_;
-    std::vector<std::shared_ptr<ObjectSpec>> objects_;
+    std::vector<std::shared_ptr<ObjectPlan>> objects_;
     std::map<std::string, std::shared_ptr<Template>> templates_;
 };
 

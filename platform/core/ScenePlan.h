@@ -7,35 +7,35 @@
 #include "platform/core/Registry.h"
 #include "platform/core/Value.h"
 
-struct RefSpec {
+struct RefPlan {
     std::string path;
     std::string componentClass;  // empty: the field's own class decides
     bool fromTemplate = false;   // written inside a template: resolves against the copy first
     std::string pointer;
 };
 
-struct ValueSpec {
+struct ValuePlan {
     enum class Kind { Plain, ObjectRef, List };
     Kind kind = Kind::Plain;
     Value value;
-    RefSpec ref;
-    std::vector<ValueSpec> items;
+    RefPlan ref;
+    std::vector<ValuePlan> items;
 };
 
-struct FieldSpec {
+struct FieldPlan {
     const FieldInfo* field = nullptr;
-    ValueSpec value;
+    ValuePlan value;
     std::string pointer;
 };
 
-struct ComponentSpec {
+struct ComponentPlan {
     const ClassInfo* cls = nullptr;
     bool enabled = true;
-    std::vector<FieldSpec> fields;
+    std::vector<FieldPlan> fields;
     std::string pointer;
 };
 
-struct ObjectSpec {
+struct ObjectPlan {
     std::string name;
     std::string tag = "Untagged";
     int layer = 0;
@@ -43,8 +43,8 @@ struct ObjectSpec {
     Vec3 position{};
     Quat rotation{};
     Vec3 scale{1, 1, 1};
-    std::vector<ComponentSpec> components;
-    std::vector<ObjectSpec> children;
+    std::vector<ComponentPlan> components;
+    std::vector<ObjectPlan> children;
     bool copyRoot = false;     // the root of a template copy
     std::string templateName;  // its template's key
     std::string file;
