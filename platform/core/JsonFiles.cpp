@@ -17,17 +17,20 @@ nlohmann::ordered_json parseJsonText(const std::string& text, const std::string&
     try {
         return nlohmann::ordered_json::parse(text);
     } catch (const nlohmann::ordered_json::parse_error& e) {
-        std::size_t end = e.byte > 0 ? e.byte - 1 : 0;
-        int line = 1, column = 1;
-        for (std::size_t i = 0; i < end && i < text.size(); ++i) {
-            column = text[i] == '\n' ? 1 : column + 1;
-            if (text[i] == '\n') ++line;
-        }
         std::string what = e.what();
         auto cut = what.find("syntax error");
-        throw LoadError(file, std::to_string(line) + ":" + std::to_string(column),
-                        cut == std::string::npos ? "syntax error" : what.substr(cut));
+        throw LoadError(file, lineAndColumn(text, e.byte), cut == std::string::npos ? "syntax error" : what.substr(cut));
     }
+}
+
+std::string lineAndColumn(const std::string& text, std::size_t parserByte) {
+    std::size_t end = parserByte > 0 ? parserByte - 1 : 0;
+    int line = 1, column = 1;
+    for (std::size_t i = 0; i < end && i < text.size(); ++i) {
+        column = text[i] == '\n' ? 1 : column + 1;
+        if (text[i] == '\n') ++line;
+    }
+    return std::to_string(line) + ":" + std::to_string(column);
 }
 
 std::string escapeJsonPointer(const std::string& key) {

@@ -11,6 +11,9 @@ std::string readTextFile(const std::string& path);
 // Throws LoadError "FILE: LINE:COLUMN: syntax error ..." on bad JSON.
 nlohmann::ordered_json parseJsonText(const std::string& text, const std::string& file);
 
+// "LINE:COLUMN" of the parser's error position (its 1-based byte count).
+std::string lineAndColumn(const std::string& text, std::size_t parserByte);
+
 std::string escapeJsonPointer(const std::string& key);
 inline std::string pointerAt(const std::string& pointer, const std::string& key) {
     return pointer + "/" + escapeJsonPointer(key);

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "platform/core/JsonFiles.h"
+
 namespace {
 
 using json = nlohmann::json;
@@ -30,19 +32,6 @@ struct SkinFault : std::runtime_error {
     SkinFault(std::string place, const std::string& fault) : std::runtime_error(fault), place(std::move(place)) {}
     std::string place;
 };
-
-std::string lineAndColumn(const std::string& text, std::size_t byte) {
-    int line = 1, column = 1;
-    for (std::size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return std::to_string(line) + ":" + std::to_string(column);
-}
 
 // Reads one skin file's JSON into a skin, naming the JSON pointer of the first fault.
 class SkinReader {

@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/core/JsonFiles.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/services/Log.h"
 
@@ -17,24 +18,11 @@ using json = nlohmann::json;
 
 constexpr const char* kJsonExtension = ".json";
 
-std::string lineAndColumn(const std::string& text, std::size_t byte) {
-    int line = 1, column = 1;
-    for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return std::to_string(line) + ":" + std::to_string(column);
-}
-
 json parseJson(const std::string& text, const std::string& file) {
     try {
         return json::parse(text);
     } catch (const json::parse_error& e) {
-        throw LoadError(file, lineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0), "syntax error");
+        throw LoadError(file, lineAndColumn(text, e.byte), "syntax error");
     }
 }
 

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "platform/core/JsonFiles.h"
+
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
@@ -16,19 +18,6 @@ struct SettingsFault : std::runtime_error {
     SettingsFault(std::string place, const std::string& what) : std::runtime_error(what), place(std::move(place)) {}
     std::string place;
 };
-
-std::string lineAndColumn(const std::string& text, std::size_t byte) {
-    int line = 1, column = 1;
-    for (std::size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return std::to_string(line) + ":" + std::to_string(column);
-}
 
 const json& object(const json& j, const std::string& at) {
     if (!j.is_object()) throw SettingsFault(at, "expected an object");
