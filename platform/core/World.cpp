@@ -15,7 +15,9 @@ constexpr double kPhysicsSlack = 1e-9;  // keeps exact multiples of the step fro
 }  // namespace
 
 World& World::get() {
-    static World world;
+    // Never destroyed: at exit the subsystems its components lean on (physics,
+    // sound) are already gone, and the system takes the memory back anyway.
+    static World& world = *new World();
     return world;
 }
 
