@@ -32,7 +32,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: thicket [--scene NAME] [--windowed | --fullscreen] [--size WxH] [--prefs DIR] [--seed N]\n"
     "               [--assets DIR] [--frames N] [--screenshot FILE] [--gui-record FILE]\n"
-    "               [--benchmark-frames N] [--frame-times] [--scenario FILE] [--headless] [--help]\n"
+    "               [--benchmark-frames N] [--frame-times] [--ads none|house] [--scenario FILE]\n"
+    "               [--headless] [--help]\n"
     "  --scene NAME           start in this scene of the build list (default: build index 0)\n"
     "  --windowed             play in a window (the default); --fullscreen fills the screen\n"
     "  --size WxH             the window's size in pixels (default 1920x1080, or the desktop if smaller)\n"
@@ -43,6 +44,7 @@ constexpr const char* kUsage =
     "  --gui-record FILE      with --screenshot: what the GUI drew in that frame, as JSON\n"
     "  --benchmark-frames N   time N frames after a warm-up and print the frame broken down\n"
     "  --frame-times          start with the frame-time overlay up (F3 switches it)\n"
+    "  --ads none|house       the advertising provider, instead of the settings file's\n"
     "  --scenario FILE        play a scenario file in the window and report as thicket-sim does\n"
     "  --headless             no window, sound or devices: the scenario runner's frame loop\n";
 
@@ -67,6 +69,7 @@ struct Options {
     std::string scenario;
     std::string screenshot;
     std::string guiRecord;
+    std::string ads;  // overrides the settings file's advertising provider
     long benchmarkFrames = 0;
 };
 
@@ -122,7 +125,7 @@ bool parse(int argc, char** argv, Options& o) {
             o.frameTimes = true;
         } else if (a == "--scene" || a == "--prefs" || a == "--assets" || a == "--seed" || a == "--frames" ||
                    a == "--size" || a == "--scenario" || a == "--screenshot" || a == "--gui-record" ||
-                   a == "--benchmark-frames") {
+                   a == "--benchmark-frames" || a == "--ads") {
             const char* v = next();
             if (!v) return refuse(a + " needs a value");
             const std::string value = v;
@@ -133,6 +136,10 @@ bool parse(int argc, char** argv, Options& o) {
             else if (a == "--scenario") o.scenario = value;
             else if (a == "--screenshot") o.screenshot = value;
             else if (a == "--gui-record") o.guiRecord = value;
+            else if (a == "--ads") {
+                if (value != "none" && value != "house") return refuse("--ads expects none or house, got " + value);
+                o.ads = value;
+            }
             else if (a == "--seed") o.seed = std::strtoull(v, nullptr, 10);
             else if (a == "--size") {
                 if (!parseSize(value, o.width, o.height)) return refuse("--size expects WIDTHxHEIGHT, got " + value);
@@ -205,6 +212,7 @@ Settings loadSettings(const Options& o) {
     std::string error;
     Settings settings = Settings::loadOrCreate(prefsFolder(o) / Settings::kFileName, error);
     if (!error.empty()) std::cerr << "thicket: " << error << "\n";
+    if (!o.ads.empty()) settings.advertising.provider = o.ads;
     return settings;
 }
 
