@@ -13,25 +13,14 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/services/Log.h"
+#include "tests/support/PhysicsTestWorld.h"
 
 namespace {
 
-constexpr float kStep = 0.02f;
 constexpr float kGravity = 9.81f;
 
-class PhysicsBodyTest : public ::testing::Test {
+class PhysicsBodyTest : public PhysicsTestWorld {
 protected:
-    void SetUp() override {
-        world.reset();
-        world.setFrameTime(kStep);  // one physics tick per frame
-        world.setPhysicsStep(kStep);
-        Log::instance().clear();
-    }
-    void TearDown() override { world.reset(); }
-
-    void run(int frames) {
-        for (int i = 0; i < frames; ++i) world.runFrame();
-    }
     SceneObject* ground() {
         SceneObject* o = world.createObject("Ground");
         o->setPosition({0, -0.5f, 0});
@@ -52,8 +41,6 @@ protected:
         o->add<BoxCollider>()->size = size;
         return o->add<RigidBody>();
     }
-
-    World& world = World::get();
 };
 
 TEST_F(PhysicsBodyTest, FreeFallFollowsGravityStepByStep) {

@@ -13,24 +13,13 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/TerrainCollider.h"
 #include "platform/services/Log.h"
+#include "tests/support/PhysicsTestWorld.h"
 
 namespace {
 
-constexpr float kStep = 0.02f;
 
-class PhysicsColliderTest : public ::testing::Test {
+class PhysicsColliderTest : public PhysicsTestWorld {
 protected:
-    void SetUp() override {
-        world.reset();
-        world.setFrameTime(kStep);
-        world.setPhysicsStep(kStep);
-        Log::instance().clear();
-    }
-    void TearDown() override { world.reset(); }
-
-    void run(int frames) {
-        for (int i = 0; i < frames; ++i) world.runFrame();
-    }
     SceneObject* at(const char* name, Vec3 position) {
         SceneObject* o = world.createObject(name);
         o->setPosition(position);
@@ -46,8 +35,6 @@ protected:
         RayHit hit;
         return Physics::raycast(origin, direction, hit) ? hit.distance : -1.0f;
     }
-
-    World& world = World::get();
 };
 
 TEST_F(PhysicsColliderTest, CapsuleFollowsAxisHeightRadiusAndCentreChangedAtRunTime) {

@@ -14,10 +14,10 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/services/Log.h"
+#include "tests/support/PhysicsTestWorld.h"
 
 namespace {
 
-constexpr float kStep = 0.02f;
 constexpr float kGravity = 9.81f;
 
 // Writes down every report it hears, in order.
@@ -63,19 +63,8 @@ private:
 };
 REGISTER_COMPONENT(ReportRecorder);
 
-class PhysicsReportTest : public ::testing::Test {
+class PhysicsReportTest : public PhysicsTestWorld {
 protected:
-    void SetUp() override {
-        world.reset();
-        world.setFrameTime(kStep);
-        world.setPhysicsStep(kStep);
-        Log::instance().clear();
-    }
-    void TearDown() override { world.reset(); }
-
-    void run(int frames) {
-        for (int i = 0; i < frames; ++i) world.runFrame();
-    }
     SceneObject* floor() {
         SceneObject* o = world.createObject("Floor");
         o->setTag("Ground");
@@ -91,8 +80,6 @@ protected:
         if (body) *body = b;
         return o;
     }
-
-    World& world = World::get();
 };
 
 TEST_F(PhysicsReportTest, TriggerReportsEnterOnceAndExitOnceForABodyPassingThrough) {
