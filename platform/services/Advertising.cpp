@@ -24,11 +24,6 @@ HeadlessAdvertising::HeadlessAdvertising() { World::get().addSubsystem(this); }
 
 HeadlessAdvertising::~HeadlessAdvertising() { World::get().removeSubsystem(this); }
 
-void HeadlessAdvertising::setConsent(bool given) {
-    consentSet_ = true;
-    consentGiven_ = given;
-}
-
 void HeadlessAdvertising::showBanner() { recordShow("banner"); }
 
 bool HeadlessAdvertising::interstitialReady() const { return AdRecord::instance().interstitialReady; }
@@ -67,7 +62,6 @@ void HeadlessAdvertising::frameStart() {
 // are gone. Consent stays recorded, as a device remembers it.
 void HeadlessAdvertising::reset() {
     openVideos_.clear();
-    initialised_ = false;
-    videoGameId_.clear();
+    forgetInitialisation();
     debugLines_.clear();
 }

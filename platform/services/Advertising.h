@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/World.h"
@@ -38,13 +39,39 @@ public:
     static void setInstance(std::unique_ptr<AdvertisingService> service);
 };
 
-// A build without advertisements: nothing is ever ready, shows do nothing.
-class NoAdvertising : public AdvertisingService {
+// What every provider keeps of the game's set-up calls: consent, and whether
+// it and the video network were initialised.
+class AdvertisingSetup : public AdvertisingService {
 public:
     bool consentWasSet() const override { return consentSet_; }
-    void setConsent(bool) override { consentSet_ = true; }
-    void initialise() override {}
-    void initialiseVideoNetwork(std::string) override {}
+    void setConsent(bool given) override {
+        consentSet_ = true;
+        consentGiven_ = given;
+    }
+    void initialise() override { initialised_ = true; }
+    void initialiseVideoNetwork(std::string gameId) override { videoGameId_ = std::move(gameId); }
+
+    bool consentGiven() const { return consentGiven_; }
+    bool initialised() const { return initialised_; }
+    const std::string& videoGameId() const { return videoGameId_; }
+
+protected:
+    // A restart forgets the initialisation; consent stays, as a device remembers it.
+    void forgetInitialisation() {
+        initialised_ = false;
+        videoGameId_.clear();
+    }
+
+private:
+    bool consentSet_ = false;
+    bool consentGiven_ = false;
+    bool initialised_ = false;
+    std::string videoGameId_;
+};
+
+// A build without advertisements: nothing is ever ready, shows do nothing.
+class NoAdvertising : public AdvertisingSetup {
+public:
     void showBanner() override {}
     bool interstitialReady() const override { return false; }
     void showInterstitial() override {}
@@ -52,25 +79,18 @@ public:
     void showRewarded(RewardedClosed) override {}
     bool debug() const override { return false; }
     void debugWrite(std::string) override {}
-
-private:
-    bool consentSet_ = false;
 };
 
 // Readiness and the debug flag come from AdRecord (set by the scenario);
 // every show made while ready, and every banner, is recorded there. A
 // rewarded video closes, completed, at the start of the next frame.
-class HeadlessAdvertising : public AdvertisingService, private EngineSubsystem {
+class HeadlessAdvertising : public AdvertisingSetup, private EngineSubsystem {
 public:
     static constexpr const char* kAdvertiser = "headless";
 
     HeadlessAdvertising();
     ~HeadlessAdvertising() override;
 
-    bool consentWasSet() const override { return consentSet_; }
-    void setConsent(bool given) override;
-    void initialise() override { initialised_ = true; }
-    void initialiseVideoNetwork(std::string gameId) override { videoGameId_ = std::move(gameId); }
     void showBanner() override;
     bool interstitialReady() const override;
     void showInterstitial() override;
@@ -80,9 +100,6 @@ public:
     // Kept here rather than in the log, which holds only the game's lines and engine errors.
     void debugWrite(std::string text) override { debugLines_.push_back(std::move(text)); }
 
-    bool consentGiven() const { return consentGiven_; }
-    bool initialised() const { return initialised_; }
-    const std::string& videoGameId() const { return videoGameId_; }
     const std::vector<std::string>& debugLines() const { return debugLines_; }
 
 private:
@@ -95,10 +112,6 @@ private:
     void reset() override;
     void recordShow(const char* kind);
 
-    bool consentSet_ = false;
-    bool consentGiven_ = false;
-    bool initialised_ = false;
-    std::string videoGameId_;
     std::vector<std::string> debugLines_;
     std::vector<OpenVideo> openVideos_;
 };

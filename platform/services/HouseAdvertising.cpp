@@ -5,15 +5,10 @@
 #include "platform/core/World.h"
 #include "platform/services/HouseAdScreen.h"
 
-void HouseAdvertising::setConsent(bool given) {
-    consentSet_ = true;
-    consentGiven_ = given;
-}
-
 void HouseAdvertising::showBanner() { ensureScreen().showBanner(); }
 
 bool HouseAdvertising::cardReady() const {
-    return initialised_ && (!screen_ || screen_->card() == HouseAdScreen::Card::None);
+    return initialised() && (!screen_ || screen_->card() == HouseAdScreen::Card::None);
 }
 
 bool HouseAdvertising::interstitialReady() const { return cardReady(); }

@@ -12,17 +12,13 @@
 
 class HouseAdScreen;
 
-class HouseAdvertising : public AdvertisingService {
+class HouseAdvertising : public AdvertisingSetup {
 public:
     static constexpr const char* kAdvertiser = "house";
     static constexpr const char* kScreenObjectName = "House ads";
 
     explicit HouseAdvertising(bool debugBuild = false) : debug_(debugBuild) {}
 
-    bool consentWasSet() const override { return consentSet_; }
-    void setConsent(bool given) override;
-    void initialise() override { initialised_ = true; }
-    void initialiseVideoNetwork(std::string gameId) override { videoGameId_ = std::move(gameId); }
     void showBanner() override;
     bool interstitialReady() const override;
     void showInterstitial() override;
@@ -31,9 +27,6 @@ public:
     bool debug() const override { return debug_; }
     void debugWrite(std::string text) override;
 
-    bool consentGiven() const { return consentGiven_; }
-    bool initialised() const { return initialised_; }
-    const std::string& videoGameId() const { return videoGameId_; }
     // The screen now drawing, if any (it goes with a restart of the world).
     HouseAdScreen* screen() const { return screen_.get(); }
 
@@ -42,9 +35,5 @@ private:
     HouseAdScreen& ensureScreen();
 
     bool debug_;
-    bool consentSet_ = false;
-    bool consentGiven_ = false;
-    bool initialised_ = false;
-    std::string videoGameId_;
     Ref<HouseAdScreen> screen_;
 };
