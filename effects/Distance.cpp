@@ -3,7 +3,7 @@
 #include "platform/core/Describe.h"
 #include "platform/core/SceneObject.h"
 #include "platform/gui/WorldText.h"
-#include "platform/services/TextFormat.h"
+#include "platform/base/TextFormat.h"
 
 void Distance::describe(ClassBuilder<Distance>& c) {
     c.field("target", &Distance::target)

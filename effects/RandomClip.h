@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/core/Assets.h"
-#include "platform/services/Random.h"
+#include "platform/base/Random.h"
 
 // One entry chosen uniformly at random; null for an empty list.
 inline ClipRef pickRandomClip(const std::vector<ClipRef>& clips) {

@@ -9,7 +9,7 @@
 #include "platform/core/Describe.h"
 #include "platform/core/World.h"
 #include "platform/services/Advertising.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 #include "platform/services/SceneFlow.h"
 
 namespace {

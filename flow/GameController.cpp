@@ -10,7 +10,7 @@
 #include "platform/gui/BarWidget.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/services/Advertising.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/core/World.h"
 #include "platform/gui/Gui.h"
 #include "platform/gui/ScreenTexture.h"
-#include "platform/services/TextFormat.h"
+#include "platform/base/TextFormat.h"
 
 namespace {
 

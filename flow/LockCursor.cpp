@@ -6,7 +6,7 @@
 #include "platform/core/Describe.h"
 #include "platform/gui/Gui.h"
 #include "platform/input/Input.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 namespace {
 constexpr float kStopped = 0.0f;

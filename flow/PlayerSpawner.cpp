@@ -5,7 +5,7 @@
 #include "platform/core/Describe.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/World.h"
-#include "platform/services/Random.h"
+#include "platform/base/Random.h"
 
 void PlayerSpawner::describe(ClassBuilder<PlayerSpawner>& c) {
     c.field("Player", &PlayerSpawner::Player)

@@ -6,8 +6,8 @@
 
 #include "platform/core/App.h"
 #include "platform/core/Math.h"
-#include "platform/services/Prefs.h"
-#include "platform/services/TextFormat.h"
+#include "platform/base/Prefs.h"
+#include "platform/base/TextFormat.h"
 
 namespace {
 

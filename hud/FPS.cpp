@@ -5,7 +5,7 @@
 #include "platform/core/Describe.h"
 #include "platform/gui/Gui.h"
 #include "platform/gui/GuiSkin.h"
-#include "platform/services/TextFormat.h"
+#include "platform/base/TextFormat.h"
 
 namespace {
 constexpr int kMaxDecimals = 10;

@@ -9,8 +9,8 @@
 #include "platform/core/Describe.h"
 #include "platform/core/SceneObject.h"
 #include "platform/gui/Gui.h"
-#include "platform/services/Random.h"
-#include "platform/services/TextFormat.h"
+#include "platform/base/Random.h"
+#include "platform/base/TextFormat.h"
 
 namespace {
 constexpr float kHitMarkerSeconds = 1.0f;

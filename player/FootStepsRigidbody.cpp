@@ -6,7 +6,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Contact.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/services/Random.h"
+#include "platform/base/Random.h"
 #include "player/RigidController.h"
 #include "player/Stance.h"
 

@@ -13,8 +13,8 @@
 #include "platform/gui/Gui.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/services/Log.h"
-#include "platform/services/TextFormat.h"
+#include "platform/base/Log.h"
+#include "platform/base/TextFormat.h"
 
 namespace {
 constexpr float kHitCost = 1.0f;

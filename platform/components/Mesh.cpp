@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 void Mesh::clear() {
     vertices_.clear();

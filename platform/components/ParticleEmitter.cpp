@@ -6,7 +6,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Describe.h"
 #include "platform/core/SceneObject.h"
-#include "platform/services/Random.h"
+#include "platform/base/Random.h"
 
 namespace {
 // Keeps a mistyped emission rate from eating the memory.

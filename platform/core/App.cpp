@@ -1,7 +1,7 @@
 #include "platform/core/App.h"
 
 #include "platform/core/Math.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 namespace {
 struct AppState {

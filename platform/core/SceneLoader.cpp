@@ -13,7 +13,7 @@
 #include "platform/core/JsonFiles.h"
 #include "platform/core/ScenePlan.h"
 #include "platform/core/World.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 using json = nlohmann::ordered_json;  // file order matters: fields and overrides apply as written
 namespace fs = std::filesystem;

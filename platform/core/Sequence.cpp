@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "platform/core/Clock.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 std::coroutine_handle<> Sequence::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
     promise_type& p = h.promise();

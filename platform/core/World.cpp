@@ -6,8 +6,8 @@
 #include "platform/core/App.h"
 #include "platform/core/Clock.h"
 #include "platform/core/SceneLoader.h"
-#include "platform/services/Log.h"
-#include "platform/services/Prefs.h"
+#include "platform/base/Log.h"
+#include "platform/base/Prefs.h"
 
 namespace {
 constexpr double kDueSlack = 1e-6;      // a wait is due this close to its end

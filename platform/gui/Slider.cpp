@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Describe.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 void Slider::describe(ClassBuilder<Slider>& c) {
     c.property("value", [](const Slider& s) { return s.value(); }, [](Slider& s, float v) { s.setValue(v); })

@@ -6,7 +6,7 @@
 #include "platform/core/Describe.h"
 #include "platform/core/World.h"
 #include "platform/gui/Gui.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 namespace {
 

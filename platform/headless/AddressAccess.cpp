@@ -8,7 +8,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/headless/ScriptConverter.h"
-#include "platform/services/Prefs.h"
+#include "platform/base/Prefs.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/headless/Overloaded.h"
 #include "platform/headless/ValueComparison.h"
 #include "platform/services/AdRecord.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/SceneObject.h"
-#include "platform/services/TextFormat.h"
+#include "platform/base/TextFormat.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "platform/headless/StepPlayer.h"
 #include "platform/input/Input.h"
 #include "platform/services/AdRecord.h"
-#include "platform/services/Log.h"
-#include "platform/services/Prefs.h"
-#include "platform/services/Random.h"
+#include "platform/base/Log.h"
+#include "platform/base/Prefs.h"
+#include "platform/base/Random.h"
 
 namespace fs = std::filesystem;
 

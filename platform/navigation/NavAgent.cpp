@@ -8,7 +8,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/navigation/NavMesh.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 namespace {
 constexpr float kUnknownDistance = std::numeric_limits<float>::infinity();

@@ -4,7 +4,7 @@
 
 #include "platform/navigation/detail/RecastBake.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 namespace navigation_detail {
 namespace {

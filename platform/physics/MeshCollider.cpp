@@ -5,7 +5,7 @@
 #include "platform/components/MeshFilter.h"
 #include "platform/core/Describe.h"
 #include "platform/core/SceneObject.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 namespace {
 constexpr const char* kCustomMesh = "custom";

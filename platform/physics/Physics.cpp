@@ -8,7 +8,7 @@
 
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/detail/PhysicsState.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 using namespace physics_detail;
 

@@ -8,7 +8,7 @@
 
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/detail/PhysicsState.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 namespace physics_detail {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "platform/services/Advertising.h"
 #include "platform/services/HouseAdvertising.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 namespace {
 

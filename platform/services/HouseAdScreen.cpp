@@ -7,7 +7,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Describe.h"
 #include "platform/gui/Gui.h"
-#include "platform/services/TextFormat.h"
+#include "platform/base/TextFormat.h"
 
 namespace {
 

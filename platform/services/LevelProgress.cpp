@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/services/Prefs.h"
+#include "platform/base/Prefs.h"
 
 namespace {
 constexpr const char* kSeparator = "_";

@@ -8,7 +8,7 @@
 
 #include "platform/core/JsonFiles.h"
 #include "platform/core/SceneLoader.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 namespace fs = std::filesystem;
 

@@ -8,8 +8,8 @@
 
 #include "platform/core/App.h"
 #include "platform/gui/GuiRecord.h"
-#include "platform/services/Prefs.h"
-#include "platform/services/TextFormat.h"
+#include "platform/base/Prefs.h"
+#include "platform/base/TextFormat.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // the mean frame split into game, physics, render and GUI time.
 #include <string>
 
-#include "platform/render/SceneRenderer.h"
+#include "platform/windowed/render/SceneRenderer.h"
 #include "platform/windowed/FrameTimer.h"
 
 class FrameOverlay {

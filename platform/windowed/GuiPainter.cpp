@@ -13,8 +13,8 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Clock.h"
 #include "platform/gui/GuiContext.h"
-#include "platform/render/TextureCache.h"
-#include "platform/windowed/FaceLog.h"
+#include "platform/windowed/render/TextureCache.h"
+#include "platform/base/FaceLog.h"
 
 namespace fs = std::filesystem;
 

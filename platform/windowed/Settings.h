@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/render/RenderQuality.h"
+#include "platform/windowed/render/RenderQuality.h"
 #include "platform/windowed/Bindings.h"
 
 struct AdvertisingSettings {

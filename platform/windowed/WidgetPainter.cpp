@@ -9,7 +9,7 @@
 #include "platform/gui/TextLabel.h"
 #include "platform/gui/UIButton.h"
 #include "platform/gui/WorldText.h"
-#include "platform/render/TextureCache.h"
+#include "platform/windowed/render/TextureCache.h"
 
 namespace {
 

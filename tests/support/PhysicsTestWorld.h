@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/World.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 class PhysicsTestWorld : public ::testing::Test {
 protected:

@@ -10,7 +10,7 @@
 #include "platform/core/Describe.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "platform/gui/UIButton.h"
 #include "platform/gui/UISelection.h"
 #include "platform/input/Input.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 #include "tests/support/MessageProbe.h"
 
 // Draws whatever the test gives it, in every GUI pass.

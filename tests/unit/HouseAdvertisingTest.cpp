@@ -16,7 +16,7 @@
 #include "platform/services/AdvertisingProvider.h"
 #include "platform/services/HouseAdScreen.h"
 #include "platform/services/HouseAdvertising.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "platform/core/World.h"
 #include "platform/services/AdRecord.h"
 #include "platform/services/Advertising.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/TerrainCollider.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 #include "tests/support/PhysicsTestWorld.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/physics/Contact.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 #include "tests/support/PhysicsTestWorld.h"
 
 namespace {

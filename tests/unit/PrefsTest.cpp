@@ -1,6 +1,6 @@
-#include "platform/services/Prefs.h"
+#include "platform/base/Prefs.h"
 
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -11,8 +11,8 @@
 #include "platform/core/SceneLoader.h"
 #include "platform/core/World.h"
 #include "platform/services/LevelProgress.h"
-#include "platform/services/Log.h"
-#include "platform/services/Prefs.h"
+#include "platform/base/Log.h"
+#include "platform/base/Prefs.h"
 #include "platform/services/SceneConfiguration.h"
 #include "platform/services/SceneFlow.h"
 

@@ -5,7 +5,7 @@
 #include "platform/core/Describe.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/World.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 #include "tests/support/MessageProbe.h"
 #include "tests/support/SequenceProbe.h"
 

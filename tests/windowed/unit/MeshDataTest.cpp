@@ -5,7 +5,7 @@
 
 #include "platform/components/Mesh.h"
 #include "platform/physics/ColliderShape.h"
-#include "platform/render/MeshData.h"
+#include "platform/windowed/render/MeshData.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/openal/WavReader.h"
+#include "platform/windowed/openal/WavReader.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "platform/openal/WavReader.h"
+#include "platform/windowed/openal/WavReader.h"
 
 #include <cstdint>
 #include <fstream>

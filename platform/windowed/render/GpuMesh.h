@@ -1,6 +1,6 @@
 #pragma once
 // Mesh data uploaded to the GPU: one vertex array with its buffers.
-#include "platform/render/MeshData.h"
+#include "platform/windowed/render/MeshData.h"
 
 class GpuMesh {
 public:

@@ -1,4 +1,4 @@
-#include "platform/services/Random.h"
+#include "platform/base/Random.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "platform/render/MeshData.h"
+#include "platform/windowed/render/MeshData.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "platform/render/TextureCache.h"
+#include "platform/windowed/render/TextureCache.h"
 
 #include <GL/glew.h>
 #include <stb_image.h>
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/core/Assets.h"
-#include "platform/windowed/FaceLog.h"
+#include "platform/base/FaceLog.h"
 
 struct TextureCache::Entries {
     std::map<std::string, GLuint> byPath;  // 0: tried and failed

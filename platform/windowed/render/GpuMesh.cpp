@@ -1,4 +1,4 @@
-#include "platform/render/GpuMesh.h"
+#include "platform/windowed/render/GpuMesh.h"
 
 #include <GL/glew.h>
 

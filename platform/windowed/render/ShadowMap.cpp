@@ -1,4 +1,4 @@
-#include "platform/render/ShadowMap.h"
+#include "platform/windowed/render/ShadowMap.h"
 
 #include <GL/glew.h>
 

@@ -1,4 +1,4 @@
-#include "platform/windowed/FaceLog.h"
+#include "platform/base/FaceLog.h"
 
 #include <iostream>
 #include <set>

@@ -1,4 +1,4 @@
-#include "platform/openal/OpenAlBackend.h"
+#include "platform/windowed/openal/OpenAlBackend.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -10,8 +10,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Assets.h"
 #include "platform/core/SceneObject.h"
-#include "platform/openal/WavReader.h"
-#include "platform/windowed/FaceLog.h"
+#include "platform/windowed/openal/WavReader.h"
+#include "platform/base/FaceLog.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "platform/render/GlProgram.h"
+#include "platform/windowed/render/GlProgram.h"
 
 #include <GL/glew.h>
 
 #include <vector>
 
-#include "platform/windowed/FaceLog.h"
+#include "platform/base/FaceLog.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/render/RenderShaders.h"
+#include "platform/windowed/render/RenderShaders.h"
 
 namespace shaders {
 

@@ -1,4 +1,4 @@
-#include "platform/render/FrameTarget.h"
+#include "platform/windowed/render/FrameTarget.h"
 
 #include <GL/glew.h>
 

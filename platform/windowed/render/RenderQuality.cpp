@@ -1,4 +1,4 @@
-#include "platform/render/RenderQuality.h"
+#include "platform/windowed/render/RenderQuality.h"
 
 namespace {
 constexpr int kSmallShadowMap = 1024;

@@ -1,4 +1,4 @@
-#include "platform/services/TextFormat.h"
+#include "platform/base/TextFormat.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "platform/render/SceneRenderer.h"
+#include "platform/windowed/render/SceneRenderer.h"
 
 #include <GL/glew.h>
 
@@ -16,12 +16,12 @@
 #include "platform/components/Renderer.h"
 #include "platform/core/World.h"
 #include "platform/physics/TerrainCollider.h"
-#include "platform/render/GlProgram.h"
-#include "platform/render/GpuMesh.h"
-#include "platform/render/RenderShaders.h"
-#include "platform/render/ShadowMap.h"
-#include "platform/render/TextureCache.h"
-#include "platform/windowed/FaceLog.h"
+#include "platform/windowed/render/GlProgram.h"
+#include "platform/windowed/render/GpuMesh.h"
+#include "platform/windowed/render/RenderShaders.h"
+#include "platform/windowed/render/ShadowMap.h"
+#include "platform/windowed/render/TextureCache.h"
+#include "platform/base/FaceLog.h"
 
 namespace {
 

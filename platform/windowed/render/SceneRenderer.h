@@ -6,7 +6,7 @@
 // in the next frame too (the minimap).
 #include <memory>
 
-#include "platform/render/RenderQuality.h"
+#include "platform/windowed/render/RenderQuality.h"
 
 class SceneRenderer {
 public:

@@ -1,1 +1,0 @@
-// Anchor of the game's object library; each component registers itself from its own file.
