@@ -9,7 +9,8 @@ readonly PACKAGES=(
   libbullet-dev librecast-dev nlohmann-json3-dev libglm-dev
   libsdl2-dev libglew-dev libimgui-dev libstb-dev libopenal-dev
   libgl1-mesa-dri fonts-dejavu-core
-  xvfb xauth imagemagick
+  libtinygltf-dev libsndfile1-dev
+  xvfb xauth imagemagick xdotool
 )
 
 # Prints the packages from PACKAGES that dpkg does not report as installed.
