@@ -192,10 +192,11 @@ private:
             plan.fields.push_back({field, parseValue(value, field->type, in, at(pointer, key), inTemplate), at(pointer, key)});
         }
         checkStructuredFields(plan, in);
-        checkFlagTwins(j, plan, in, pointer, "visible");
-        checkFlagTwins(j, plan, in, pointer, "on");
-        if (j.contains("viewport") && j.contains("pixelRect") && plan.cls->field("viewport") && plan.cls->field("pixelRect"))
-            in.fail(at(pointer, "pixelRect"), "give either \"viewport\" or \"pixelRect\", not both");
+        applyEnabledAliases(j, plan, in, pointer);
+        for (const ExclusiveFields& pair : plan.cls->exclusiveFields)
+            if (j.contains(pair.first) && j.contains(pair.second))
+                in.fail(at(pointer, pair.second),
+                        "give either \"" + pair.first + "\" or \"" + pair.second + "\", not both");
         return plan;
     }
 
@@ -215,15 +216,15 @@ private:
         }
     }
 
-    // Renderer.visible and Light.on are the enabled flag under another name.
-    static void checkFlagTwins(const json& j, ComponentPlan& plan, const JsonReader& in, const std::string& pointer,
-                               const char* twin) {
-        const FieldInfo* f = plan.cls->field(twin);
-        if (!f || f->type.kind != FieldKind::Bool || !j.contains(twin) || !j[twin].is_boolean()) return;
-        bool value = j[twin].get<bool>();
-        if (j.contains("enabled") && j["enabled"].get<bool>() != value)
-            in.fail(at(pointer, twin), std::string("\"") + twin + "\" and \"enabled\" differ");
-        plan.enabled = value;
+    // A field the class table declares an alias of enabled (Renderer.visible) sets the flag too.
+    static void applyEnabledAliases(const json& j, ComponentPlan& plan, const JsonReader& in, const std::string& pointer) {
+        for (const FieldPlan& f : plan.fields) {
+            if (!f.field->enabledAlias) continue;
+            const bool value = f.value.value.as<bool>();
+            if (j.contains("enabled") && j["enabled"].get<bool>() != value)
+                in.fail(at(pointer, f.field->name), "\"" + f.field->name + "\" and \"enabled\" differ");
+            plan.enabled = value;
+        }
     }
 
     ValuePlan parseValue(const json& j, const FieldType& type, const JsonReader& in, const std::string& pointer,
@@ -491,28 +492,33 @@ const ObjectPlan* resolvePlan(const RefPlan& ref, const std::vector<const Object
     return nullptr;
 }
 
-void checkValueRefs(const ValuePlan& v, const std::vector<const ObjectPlan*>& stack,
+// A component reference names a component of the field's class, or of one derived from it.
+void checkComponentClass(const RefPlan& ref, const FieldType& type, const ObjectPlan& target, const std::string& file) {
+    const ClassInfo* wanted = type.targetClass();
+    const ClassInfo* named = ref.componentClass.empty() ? wanted : Registry::instance().find(ref.componentClass);
+    if (!named) return;  // an unregistered base (Collider): the class cannot be told before building
+    if (wanted && !named->isA(*wanted))
+        throw LoadError(file, ref.pointer, "component " + named->name + " of \"" + ref.path + "\" is not a " + wanted->name);
+    for (auto& c : target.components)
+        if (c.cls->isA(*named)) return;
+    throw LoadError(file, ref.pointer, "object \"" + ref.path + "\" has no component " + named->name);
+}
+
+void checkValueRefs(const ValuePlan& v, const FieldType& type, const std::vector<const ObjectPlan*>& stack,
                     const std::vector<std::shared_ptr<ObjectPlan>>& roots) {
     if (v.kind == ValuePlan::Kind::List)
-        for (auto& item : v.items) checkValueRefs(item, stack, roots);
+        for (auto& item : v.items) checkValueRefs(item, *type.element, stack, roots);
     if (v.kind != ValuePlan::Kind::ObjectRef) return;
     const ObjectPlan* target = resolvePlan(v.ref, stack, roots);
     if (!target) throw LoadError(stack.back()->file, v.ref.pointer, "no object \"" + v.ref.path + "\" in the scene");
-    if (!v.ref.componentClass.empty()) {
-        const ClassInfo* wanted = Registry::instance().find(v.ref.componentClass);
-        bool found = false;
-        for (auto& c : target->components) found = found || c.cls == wanted || c.cls->name == v.ref.componentClass;
-        if (!found)
-            throw LoadError(stack.back()->file, v.ref.pointer,
-                            "object \"" + v.ref.path + "\" has no component " + v.ref.componentClass);
-    }
+    if (type.kind == FieldKind::ComponentRef) checkComponentClass(v.ref, type, *target, stack.back()->file);
 }
 
 void checkRefs(const ObjectPlan& o, std::vector<const ObjectPlan*>& stack,
                const std::vector<std::shared_ptr<ObjectPlan>>& roots) {
     stack.push_back(&o);
     for (auto& c : o.components)
-        for (auto& f : c.fields) checkValueRefs(f.value, stack, roots);
+        for (auto& f : c.fields) checkValueRefs(f.value, f.field->type, stack, roots);
     for (auto& child : o.children) checkRefs(child, stack, roots);
     stack.pop_back();
 }
