@@ -1,8 +1,10 @@
 #include "platform/core/SceneLoader.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <set>
 #include <sstream>
 
@@ -10,17 +12,13 @@
 
 #include "platform/core/Assets.h"
 #include "platform/core/Describe.h"
-#include "platform/core/JsonFiles.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/ScenePlan.h"
 #include "platform/core/World.h"
 #include "platform/base/Log.h"
 
 using json = nlohmann::ordered_json;  // file order matters: fields and overrides apply as written
 namespace fs = std::filesystem;
-
-LoadError::LoadError(std::string f, std::string p, std::string what)
-    : std::runtime_error(f + ": " + (p.empty() ? "/" : p) + ": " + what), file(std::move(f)), place(std::move(p)),
-      fault(std::move(what)) {}
 
 std::shared_ptr<const Template> SceneDefinition::findTemplate(const std::string& name) const {
     auto it = templates_.find(name);
@@ -29,11 +27,11 @@ std::shared_ptr<const Template> SceneDefinition::findTemplate(const std::string&
 
 namespace {
 
-std::string escapePointer(const std::string& key) { return escapeJsonPointer(key); }
 std::string at(const std::string& pointer, const std::string& key) { return pointerAt(pointer, key); }
 std::string at(const std::string& pointer, std::size_t index) { return pointerAt(pointer, index); }
-std::string readFile(const std::string& path) { return readTextFile(path); }
-json parseText(const std::string& text, const std::string& file) { return parseJsonText(text, file); }
+
+constexpr std::int64_t kIntMin = std::numeric_limits<int>::min();
+constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
 
 Value plainValue(const json& j) {
     if (j.is_null()) return {};
@@ -50,16 +48,10 @@ Value plainValue(const json& j) {
     return Value(j.dump());
 }
 
-std::vector<float> numbers(const json& j, std::size_t count, const std::string& file, const std::string& pointer,
-                           const char* what) {
-    if (!j.is_array() || j.size() != count)
-        throw LoadError(file, pointer, std::string("expected ") + what);
-    std::vector<float> out;
-    for (auto& n : j) {
-        if (!n.is_number()) throw LoadError(file, pointer, std::string("expected ") + what);
-        out.push_back(n.get<float>());
-    }
-    return out;
+
+int layerNumber(const json& j, const JsonReader& in, const std::string& pointer) {
+    if (!JsonReader::isWhole(j, 0, 31)) in.fail(pointer, "expected a layer number 0 to 31");
+    return j.get<int>();
 }
 
 struct TemplateSource {
@@ -75,27 +67,23 @@ public:
     std::map<std::string, std::shared_ptr<Template>>& templates() { return templates_; }
     std::map<std::string, TemplateSource> sources;
 
-    void collectTemplates(const json& doc, const std::string& file, const std::string& pointer,
+    void collectTemplates(const json& doc, const JsonReader& in, const std::string& pointer,
                           std::vector<std::string>& includeStack) {
         if (doc.contains("include")) {
-            const json& list = doc["include"];
-            if (!list.is_array()) throw LoadError(file, at(pointer, "include"), "expected a list of files");
-            for (std::size_t i = 0; i < list.size(); ++i) {
-                if (!list[i].is_string()) throw LoadError(file, at(at(pointer, "include"), i), "expected a file name");
-                includeFile(list[i].get<std::string>(), file, at(at(pointer, "include"), i), includeStack);
-            }
+            const std::string where = at(pointer, "include");
+            const json& list = in.list(doc["include"], where, "a list of files");
+            for (std::size_t i = 0; i < list.size(); ++i)
+                includeFile(in.text(list[i], at(where, i), "a file name"), in, at(where, i), includeStack);
         }
         if (doc.contains("templates")) {
-            const json& map = doc["templates"];
-            if (!map.is_object()) throw LoadError(file, at(pointer, "templates"), "expected an object of templates");
+            const json& map = in.object(doc["templates"], at(pointer, "templates"), "an object of templates");
             for (auto& [key, node] : map.items()) {
                 std::string where = at(at(pointer, "templates"), key);
                 if (sources.count(key)) {
                     auto& first = sources[key];
-                    throw LoadError(file, where,
-                                    "template \"" + key + "\" is also defined in " + first.file + " at " + first.pointer);
+                    in.fail(where, "template \"" + key + "\" is also defined in " + first.file + " at " + first.pointer);
                 }
-                sources[key] = {&node, file, where};
+                sources[key] = {&node, in.file(), where};
                 auto t = std::make_shared<Template>();
                 t->setName(key);
                 templates_[key] = t;
@@ -107,81 +95,61 @@ public:
         for (auto& [name, source] : sources) parseTemplate(name);
     }
 
-    ObjectPlan parseObject(const json& j, const std::string& file, const std::string& pointer, bool inTemplate) {
-        if (!j.is_object()) throw LoadError(file, pointer, "expected an object");
+    ObjectPlan parseObject(const json& j, const JsonReader& in, const std::string& pointer, bool inTemplate) {
+        in.object(j, pointer);
         ObjectPlan plan;
         if (j.contains("instance")) {
-            const json& t = j["instance"];
-            if (!t.is_string()) throw LoadError(file, at(pointer, "instance"), "expected a template name");
-            std::string name = t.get<std::string>();
-            if (!templates_.count(name)) throw LoadError(file, at(pointer, "instance"), "unknown template \"" + name + "\"");
+            std::string name = in.text(j["instance"], at(pointer, "instance"), "a template name");
+            if (!templates_.count(name)) in.fail(at(pointer, "instance"), "unknown template \"" + name + "\"");
             plan = parseTemplate(name);
             plan.copyRoot = true;
             plan.templateName = name;
             plan.name = name;
         } else if (!j.contains("name")) {
-            throw LoadError(file, pointer, "missing key \"name\"");
+            in.fail(pointer, "missing key \"name\"");
         }
-        plan.file = file;
+        plan.file = in.file();
         plan.pointer = pointer;
-        static const std::set<std::string> keys = {"name", "tag", "layer", "active", "position", "rotation", "quaternion",
-                                                   "scale", "components", "children", "instance", "set"};
-        for (auto& [key, value] : j.items())
-            if (!keys.count(key)) throw LoadError(file, at(pointer, key), "unknown key \"" + key + "\"");
+        in.rejectUnknownKeys(j, pointer, {"name", "tag", "layer", "active", "position", "rotation", "quaternion", "scale",
+                                          "components", "children", "instance", "set"});
         if (j.contains("set") && !j.contains("instance"))
-            throw LoadError(file, at(pointer, "set"), "\"set\" is only allowed beside \"instance\"");
+            in.fail(at(pointer, "set"), "\"set\" is only allowed beside \"instance\"");
         if (j.contains("rotation") && j.contains("quaternion"))
-            throw LoadError(file, at(pointer, "quaternion"), "give either \"rotation\" or \"quaternion\", not both");
+            in.fail(at(pointer, "quaternion"), "give either \"rotation\" or \"quaternion\", not both");
 
-        if (j.contains("name")) {
-            if (!j["name"].is_string()) throw LoadError(file, at(pointer, "name"), "expected a text");
-            plan.name = j["name"].get<std::string>();
-        }
-        if (j.contains("tag")) {
-            if (!j["tag"].is_string()) throw LoadError(file, at(pointer, "tag"), "expected a text");
-            plan.tag = j["tag"].get<std::string>();
-        }
-        if (j.contains("layer")) {
-            const json& l = j["layer"];
-            if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 31)
-                throw LoadError(file, at(pointer, "layer"), "expected a layer number 0 to 31");
-            plan.layer = l.get<int>();
-        }
-        if (j.contains("active")) {
-            if (!j["active"].is_boolean()) throw LoadError(file, at(pointer, "active"), "expected true or false");
-            plan.active = j["active"].get<bool>();
-        }
+        if (j.contains("name")) plan.name = in.text(j["name"], at(pointer, "name"));
+        if (j.contains("tag")) plan.tag = in.text(j["tag"], at(pointer, "tag"));
+        if (j.contains("layer")) plan.layer = layerNumber(j["layer"], in, at(pointer, "layer"));
+        if (j.contains("active")) plan.active = in.flag(j["active"], at(pointer, "active"));
         if (j.contains("position")) {
-            auto p = numbers(j["position"], 3, file, at(pointer, "position"), "3 numbers");
+            auto p = in.floats(j["position"], at(pointer, "position"), 3, "3 numbers");
             plan.position = {p[0], p[1], p[2]};
         }
         if (j.contains("rotation")) {
-            auto r = numbers(j["rotation"], 3, file, at(pointer, "rotation"), "3 numbers (Euler degrees)");
+            auto r = in.floats(j["rotation"], at(pointer, "rotation"), 3, "3 numbers (Euler degrees)");
             plan.rotation = fromEuler({r[0], r[1], r[2]});
         }
         if (j.contains("quaternion")) {
-            auto q = numbers(j["quaternion"], 4, file, at(pointer, "quaternion"), "4 numbers [x, y, z, w]");
+            auto q = in.floats(j["quaternion"], at(pointer, "quaternion"), 4, "4 numbers [x, y, z, w]");
             Quat quat{q[0], q[1], q[2], q[3]};
-            if (dot(quat, quat) <= 0.0f) throw LoadError(file, at(pointer, "quaternion"), "a zero quaternion");
+            if (dot(quat, quat) <= 0.0f) in.fail(at(pointer, "quaternion"), "a zero quaternion");
             plan.rotation = normalize(quat);
         }
         if (j.contains("scale")) {
-            auto s = numbers(j["scale"], 3, file, at(pointer, "scale"), "3 numbers");
+            auto s = in.floats(j["scale"], at(pointer, "scale"), 3, "3 numbers");
             plan.scale = {s[0], s[1], s[2]};
         }
         if (j.contains("components")) {
-            const json& list = j["components"];
-            if (!list.is_array()) throw LoadError(file, at(pointer, "components"), "expected a list of components");
+            const json& list = in.list(j["components"], at(pointer, "components"), "a list of components");
             for (std::size_t i = 0; i < list.size(); ++i)
-                plan.components.push_back(parseComponent(list[i], file, at(at(pointer, "components"), i), inTemplate));
+                plan.components.push_back(parseComponent(list[i], in, at(at(pointer, "components"), i), inTemplate));
         }
         if (j.contains("children")) {
-            const json& list = j["children"];
-            if (!list.is_array()) throw LoadError(file, at(pointer, "children"), "expected a list of objects");
+            const json& list = in.list(j["children"], at(pointer, "children"), "a list of objects");
             for (std::size_t i = 0; i < list.size(); ++i)
-                plan.children.push_back(parseObject(list[i], file, at(at(pointer, "children"), i), inTemplate));
+                plan.children.push_back(parseObject(list[i], in, at(at(pointer, "children"), i), inTemplate));
         }
-        if (j.contains("set")) applySets(plan, j["set"], file, at(pointer, "set"), inTemplate);
+        if (j.contains("set")) applySets(plan, j["set"], in, at(pointer, "set"), inTemplate);
         return plan;
     }
 
@@ -190,15 +158,15 @@ private:
         auto& t = templates_.at(name);
         if (t->defined()) return t->plan();
         const TemplateSource& source = sources.at(name);
-        if (parsing_.count(name)) throw LoadError(source.file, source.pointer, "template \"" + name + "\" contains itself");
+        const JsonReader in(source.file);
+        if (parsing_.count(name)) in.fail(source.pointer, "template \"" + name + "\" contains itself");
         parsing_.insert(name);
         const json& node = *source.node;
         if (node.is_object() && node.contains("name") && node["name"].is_string() && node["name"].get<std::string>() != name)
-            throw LoadError(source.file, at(source.pointer, "name"),
-                            "a template's name must be its key \"" + name + "\"");
+            in.fail(at(source.pointer, "name"), "a template's name must be its key \"" + name + "\"");
         json withName = node;
         if (withName.is_object() && !withName.contains("name") && !withName.contains("instance")) withName["name"] = name;
-        auto plan = std::make_shared<ObjectPlan>(parseObject(withName, source.file, source.pointer, true));
+        auto plan = std::make_shared<ObjectPlan>(parseObject(withName, in, source.pointer, true));
         plan->name = name;
         plan->copyRoot = true;
         plan->templateName = name;
@@ -207,35 +175,32 @@ private:
         return *plan;
     }
 
-    ComponentPlan parseComponent(const json& j, const std::string& file, const std::string& pointer, bool inTemplate) {
-        if (!j.is_object()) throw LoadError(file, pointer, "expected a component object");
-        if (!j.contains("type") || !j["type"].is_string()) throw LoadError(file, pointer, "missing key \"type\"");
+    ComponentPlan parseComponent(const json& j, const JsonReader& in, const std::string& pointer, bool inTemplate) {
+        in.object(j, pointer, "a component object");
+        if (!j.contains("type") || !j["type"].is_string()) in.fail(pointer, "missing key \"type\"");
         std::string type = j["type"].get<std::string>();
         ComponentPlan plan;
         plan.pointer = pointer;
         plan.cls = Registry::instance().find(type);
-        if (!plan.cls) throw LoadError(file, at(pointer, "type"), "unknown component class \"" + type + "\"");
-        if (j.contains("enabled")) {
-            if (!j["enabled"].is_boolean()) throw LoadError(file, at(pointer, "enabled"), "expected true or false");
-            plan.enabled = j["enabled"].get<bool>();
-        }
+        if (!plan.cls) in.fail(at(pointer, "type"), "unknown component class \"" + type + "\"");
+        if (j.contains("enabled")) plan.enabled = in.flag(j["enabled"], at(pointer, "enabled"));
         for (auto& [key, value] : j.items()) {
             if (key == "type" || key == "enabled") continue;
             const FieldInfo* field = plan.cls->field(key);
             if (!field || field->classWide)
-                throw LoadError(file, at(pointer, key), "unknown field \"" + key + "\" of " + type);
-            plan.fields.push_back({field, parseValue(value, field->type, file, at(pointer, key), inTemplate), at(pointer, key)});
+                in.fail(at(pointer, key), "unknown field \"" + key + "\" of " + type);
+            plan.fields.push_back({field, parseValue(value, field->type, in, at(pointer, key), inTemplate), at(pointer, key)});
         }
-        checkStructuredFields(plan, file);
-        checkFlagTwins(j, plan, file, pointer, "visible");
-        checkFlagTwins(j, plan, file, pointer, "on");
+        checkStructuredFields(plan, in);
+        checkFlagTwins(j, plan, in, pointer, "visible");
+        checkFlagTwins(j, plan, in, pointer, "on");
         if (j.contains("viewport") && j.contains("pixelRect") && plan.cls->field("viewport") && plan.cls->field("pixelRect"))
-            throw LoadError(file, at(pointer, "pixelRect"), "give either \"viewport\" or \"pixelRect\", not both");
+            in.fail(at(pointer, "pixelRect"), "give either \"viewport\" or \"pixelRect\", not both");
         return plan;
     }
 
     // Structured values are checked by the class's own reader, on a throwaway instance.
-    static void checkStructuredFields(const ComponentPlan& plan, const std::string& file) {
+    static void checkStructuredFields(const ComponentPlan& plan, const JsonReader& in) {
         std::unique_ptr<Component> probe;
         for (auto& f : plan.fields) {
             if (f.field->type.kind != FieldKind::Data) continue;
@@ -245,23 +210,23 @@ private:
             // A reason may start with a pointer inside the value: "/0/keys/1/t: expected seconds".
             auto split = error.find(": ");
             if (error.rfind('/', 0) == 0 && split != std::string::npos)
-                throw LoadError(file, f.pointer + error.substr(0, split), error.substr(split + 2));
-            throw LoadError(file, f.pointer, error);
+                in.fail(f.pointer + error.substr(0, split), error.substr(split + 2));
+            in.fail(f.pointer, error);
         }
     }
 
     // Renderer.visible and Light.on are the enabled flag under another name.
-    static void checkFlagTwins(const json& j, ComponentPlan& plan, const std::string& file, const std::string& pointer,
+    static void checkFlagTwins(const json& j, ComponentPlan& plan, const JsonReader& in, const std::string& pointer,
                                const char* twin) {
         const FieldInfo* f = plan.cls->field(twin);
         if (!f || f->type.kind != FieldKind::Bool || !j.contains(twin) || !j[twin].is_boolean()) return;
         bool value = j[twin].get<bool>();
         if (j.contains("enabled") && j["enabled"].get<bool>() != value)
-            throw LoadError(file, at(pointer, twin), std::string("\"") + twin + "\" and \"enabled\" differ");
+            in.fail(at(pointer, twin), std::string("\"") + twin + "\" and \"enabled\" differ");
         plan.enabled = value;
     }
 
-    ValuePlan parseValue(const json& j, const FieldType& type, const std::string& file, const std::string& pointer,
+    ValuePlan parseValue(const json& j, const FieldType& type, const JsonReader& in, const std::string& pointer,
                          bool inTemplate) {
         ValuePlan v;
         switch (type.kind) {
@@ -269,17 +234,17 @@ private:
             case FieldKind::ComponentRef: {
                 if (j.is_null()) return v;
                 if (!j.is_object() || !j.contains("object") || !j["object"].is_string())
-                    throw LoadError(file, pointer, std::string("expected ") + fieldKindName(type.kind) + " {\"object\": PATH}");
+                    in.fail(pointer, std::string("expected ") + fieldKindName(type.kind) + " {\"object\": PATH}");
                 for (auto& [key, value] : j.items())
                     if (key != "object" && !(key == "component" && type.kind == FieldKind::ComponentRef))
-                        throw LoadError(file, at(pointer, key), "unknown key \"" + key + "\"");
+                        in.fail(at(pointer, key), "unknown key \"" + key + "\"");
                 v.kind = ValuePlan::Kind::ObjectRef;
                 v.ref.path = j["object"].get<std::string>();
                 v.ref.fromTemplate = inTemplate;
                 v.ref.pointer = pointer;
                 if (j.contains("component")) {
                     if (!j["component"].is_string() || !Registry::instance().find(j["component"].get<std::string>()))
-                        throw LoadError(file, at(pointer, "component"), "unknown component class " + j["component"].dump());
+                        in.fail(at(pointer, "component"), "unknown component class " + j["component"].dump());
                     v.ref.componentClass = j["component"].get<std::string>();
                 }
                 return v;
@@ -287,23 +252,23 @@ private:
             case FieldKind::Template: {
                 if (j.is_null()) return v;
                 if (!j.is_object() || !j.contains("template") || !j["template"].is_string() || j.size() != 1)
-                    throw LoadError(file, pointer, "expected a template reference {\"template\": NAME}");
+                    in.fail(pointer, "expected a template reference {\"template\": NAME}");
                 std::string name = j["template"].get<std::string>();
                 auto it = templates_.find(name);
-                if (it == templates_.end()) throw LoadError(file, at(pointer, "template"), "unknown template \"" + name + "\"");
+                if (it == templates_.end()) in.fail(at(pointer, "template"), "unknown template \"" + name + "\"");
                 v.value = Value(std::shared_ptr<const Template>(it->second));
                 return v;
             }
             case FieldKind::Asset: {
                 if (j.is_null()) return v;
-                v.value = Value(parseAsset(j, type.assetKind, file, pointer));
+                v.value = Value(parseAsset(j, type.assetKind, in, pointer));
                 return v;
             }
             case FieldKind::List: {
-                if (!j.is_array()) throw LoadError(file, pointer, "expected a list");
+                if (!j.is_array()) in.fail(pointer, "expected a list");
                 v.kind = ValuePlan::Kind::List;
                 for (std::size_t i = 0; i < j.size(); ++i)
-                    v.items.push_back(parseValue(j[i], *type.element, file, at(pointer, i), inTemplate));
+                    v.items.push_back(parseValue(j[i], *type.element, in, at(pointer, i), inTemplate));
                 return v;
             }
             case FieldKind::Data: v.value = Value(j.dump()); return v;
@@ -311,7 +276,7 @@ private:
         }
         v.value = plainValue(j);
         std::string error;
-        if (!checkPlain(v.value, type, error)) throw LoadError(file, pointer, error);
+        if (!checkPlain(v.value, type, error)) in.fail(pointer, error);
         return v;
     }
 
@@ -347,50 +312,50 @@ private:
         }
     }
 
-    std::shared_ptr<const Asset> parseAsset(const json& j, const std::string& kind, const std::string& file,
+    std::shared_ptr<const Asset> parseAsset(const json& j, const std::string& kind, const JsonReader& in,
                                             const std::string& pointer) {
-        if (!j.is_object()) throw LoadError(file, pointer, "expected an asset reference {\"asset\": PATH}");
+        if (!j.is_object()) in.fail(pointer, "expected an asset reference {\"asset\": PATH}");
         AssetRequest request;
         request.kind = kind;
         if (j.contains("asset")) {
-            if (!j["asset"].is_string() || j.size() != 1) throw LoadError(file, pointer, "expected {\"asset\": PATH}");
+            if (!j["asset"].is_string() || j.size() != 1) in.fail(pointer, "expected {\"asset\": PATH}");
             request.path = j["asset"].get<std::string>();
         } else if (j.contains("clip")) {
-            if (kind != "clip") throw LoadError(file, pointer, "expected a " + kind + " asset, got a clip");
+            if (kind != "clip") in.fail(pointer, "expected a " + kind + " asset, got a clip");
             if (!j["clip"].is_string() || !j.contains("length") || !j["length"].is_number() || j.size() != 2 ||
-                j["length"].get<float>() < 0.0f)
-                throw LoadError(file, pointer, "expected {\"clip\": NAME, \"length\": SECONDS}");
+                !(j["length"].get<float>() >= 0.0f) || !std::isfinite(j["length"].get<float>()))
+                in.fail(pointer, "expected {\"clip\": NAME, \"length\": SECONDS}");
             request.inlineName = j["clip"].get<std::string>();
             request.length = j["length"].get<float>();
         } else if (j.contains("texture")) {
-            if (kind != "texture") throw LoadError(file, pointer, "expected a " + kind + " asset, got a texture");
+            if (kind != "texture") in.fail(pointer, "expected a " + kind + " asset, got a texture");
             if (!j["texture"].is_string() || !j.contains("size") || j.size() != 2)
-                throw LoadError(file, pointer, "expected {\"texture\": NAME, \"size\": [w, h]}");
-            auto size = numbers(j["size"], 2, file, at(pointer, "size"), "[width, height]");
+                in.fail(pointer, "expected {\"texture\": NAME, \"size\": [w, h]}");
+            auto size = in.floats(j["size"], at(pointer, "size"), 2, "[width, height]");
             request.inlineName = j["texture"].get<std::string>();
             request.width = int(size[0]);
             request.height = int(size[1]);
         } else if (j.contains("skin")) {
-            if (kind != "skin") throw LoadError(file, pointer, "expected a " + kind + " asset, got a skin");
-            if (!j["skin"].is_string() || j.size() != 1) throw LoadError(file, pointer, "expected {\"skin\": NAME}");
+            if (kind != "skin") in.fail(pointer, "expected a " + kind + " asset, got a skin");
+            if (!j["skin"].is_string() || j.size() != 1) in.fail(pointer, "expected {\"skin\": NAME}");
             request.inlineName = j["skin"].get<std::string>();
         } else {
-            throw LoadError(file, pointer, "expected an asset reference {\"asset\": PATH}");
+            in.fail(pointer, "expected an asset reference {\"asset\": PATH}");
         }
         std::string error;
         auto asset = loadAsset(request, error);
-        if (!asset) throw LoadError(file, pointer, error);
+        if (!asset) in.fail(pointer, error);
         return asset;
     }
 
     // "Child/Path:Class[k].field", "Child:tag", ".:layer".
-    void applySets(ObjectPlan& root, const json& sets, const std::string& file, const std::string& pointer,
+    void applySets(ObjectPlan& root, const json& sets, const JsonReader& in, const std::string& pointer,
                    bool inTemplate) {
-        if (!sets.is_object()) throw LoadError(file, pointer, "expected an object of addresses");
+        in.object(sets, pointer, "an object of addresses");
         for (auto& [address, value] : sets.items()) {
             std::string where = at(pointer, address);
             auto colon = address.find(':');
-            if (colon == std::string::npos) throw LoadError(file, where, "expected PATH:Class.field");
+            if (colon == std::string::npos) in.fail(where, "expected PATH:Class.field");
             std::string path = address.substr(0, colon), rest = address.substr(colon + 1);
             ObjectPlan* target = &root;
             if (path != ".") {
@@ -404,22 +369,20 @@ private:
                             next = &c;
                             break;
                         }
-                    if (!next) throw LoadError(file, where, "no object \"" + path + "\" in the copy");
+                    if (!next) in.fail(where, "no object \"" + path + "\" in the copy");
                     target = next;
                 }
             }
             if (rest == "tag") {
-                if (!value.is_string()) throw LoadError(file, where, "expected a text");
-                target->tag = value.get<std::string>();
+                target->tag = in.text(value, where);
                 continue;
             }
             if (rest == "layer") {
-                if (!value.is_number_integer()) throw LoadError(file, where, "expected a layer number");
-                target->layer = value.get<int>();
+                target->layer = layerNumber(value, in, where);
                 continue;
             }
             auto dot = rest.find('.');
-            if (dot == std::string::npos) throw LoadError(file, where, "expected Class.field");
+            if (dot == std::string::npos) in.fail(where, "expected Class.field");
             std::string cls = rest.substr(0, dot), fieldName = rest.substr(dot + 1);
             int index = 0;
             if (auto bracket = cls.find('['); bracket != std::string::npos) {
@@ -433,15 +396,14 @@ private:
                     component = &c;
                     break;
                 }
-            if (!component) throw LoadError(file, where, "no component " + cls + " there");
+            if (!component) in.fail(where, "no component " + cls + " there");
             if (fieldName == "enabled") {
-                if (!value.is_boolean()) throw LoadError(file, where, "expected true or false");
-                component->enabled = value.get<bool>();
+                component->enabled = in.flag(value, where);
                 continue;
             }
             const FieldInfo* field = component->cls->field(fieldName);
-            if (!field || field->classWide) throw LoadError(file, where, "unknown field \"" + fieldName + "\" of " + cls);
-            FieldPlan f{field, parseValue(value, field->type, file, where, inTemplate), where};
+            if (!field || field->classWide) in.fail(where, "unknown field \"" + fieldName + "\" of " + cls);
+            FieldPlan f{field, parseValue(value, field->type, in, where, inTemplate), where};
             auto existing = std::find_if(component->fields.begin(), component->fields.end(),
                                          [&](const FieldPlan& s) { return s.field == field; });
             if (existing != component->fields.end())
@@ -451,22 +413,21 @@ private:
         }
     }
 
-    void includeFile(const std::string& name, const std::string& from, const std::string& pointer,
+    void includeFile(const std::string& name, const JsonReader& from, const std::string& pointer,
                      std::vector<std::string>& stack) {
         fs::path path = (name.rfind("./", 0) == 0 || name.rfind("../", 0) == 0)
-                            ? fs::path(from).parent_path() / name
+                            ? fs::path(from.file()).parent_path() / name
                             : fs::path(assetsFolder()) / name;
-        std::string file = path.lexically_normal().string();
-        if (std::find(stack.begin(), stack.end(), file) != stack.end())
-            throw LoadError(from, pointer, "include cycle through " + file);
-        if (!fs::exists(path)) throw LoadError(from, pointer, "no such include file " + file);
-        auto doc = std::make_shared<json>(parseText(readFile(file), file));
+        const JsonReader in(path.lexically_normal().string());
+        if (std::find(stack.begin(), stack.end(), in.file()) != stack.end())
+            from.fail(pointer, "include cycle through " + in.file());
+        if (!fs::exists(path)) from.fail(pointer, "no such include file " + in.file());
+        auto doc = std::make_shared<json>(in.readFile());
         documents_.push_back(doc);
-        if (!doc->is_object()) throw LoadError(file, "", "expected an object {\"templates\": {...}}");
-        for (auto& [key, value] : doc->items())
-            if (key != "templates" && key != "include") throw LoadError(file, "/" + escapePointer(key), "unknown key \"" + key + "\"");
-        stack.push_back(file);
-        collectTemplates(*doc, file, "", stack);
+        in.object(*doc, "", "an object {\"templates\": {...}}");
+        in.rejectUnknownKeys(*doc, "", {"templates", "include"});
+        stack.push_back(in.file());
+        collectTemplates(*doc, in, "", stack);
         stack.pop_back();
     }
 
@@ -687,28 +648,27 @@ public:
 std::shared_ptr<const SceneDefinition> SceneLoader::loadJson(const void* node, const std::string& file,
                                                              const std::string& pointer) {
     const json& doc = *static_cast<const json*>(node);
+    const JsonReader in(file);
     auto scene = std::make_shared<SceneDefinition>();
     scene->file_ = file;
-    if (!doc.is_object()) throw LoadError(file, pointer, "expected a scene object");
-    static const std::set<std::string> keys = {"scene", "buildIndex", "include", "templates", "objects"};
-    for (auto& [key, value] : doc.items())
-        if (!keys.count(key)) throw LoadError(file, at(pointer, key), "unknown key \"" + key + "\"");
-    if (!doc.contains("scene") || !doc["scene"].is_string()) throw LoadError(file, pointer, "missing key \"scene\" (the scene's name)");
+    in.object(doc, pointer, "a scene object");
+    in.rejectUnknownKeys(doc, pointer, {"scene", "buildIndex", "include", "templates", "objects"});
+    if (!doc.contains("scene") || !doc["scene"].is_string()) in.fail(pointer, "missing key \"scene\" (the scene's name)");
     scene->name_ = doc["scene"].get<std::string>();
     if (doc.contains("buildIndex")) {
-        if (!doc["buildIndex"].is_number_integer()) throw LoadError(file, at(pointer, "buildIndex"), "expected a whole number");
+        if (!JsonReader::isWhole(doc["buildIndex"], kIntMin, kIntMax))
+            in.fail(at(pointer, "buildIndex"), "expected a whole number");
         scene->buildIndex_ = doc["buildIndex"].get<int>();
     }
     Parser parser(*scene);
     std::vector<std::string> stack{file};
-    parser.collectTemplates(doc, file, pointer, stack);
+    parser.collectTemplates(doc, in, pointer, stack);
     parser.parseAllTemplates();
     if (doc.contains("objects")) {
-        const json& list = doc["objects"];
-        if (!list.is_array()) throw LoadError(file, at(pointer, "objects"), "expected a list of objects");
+        const json& list = in.list(doc["objects"], at(pointer, "objects"), "a list of objects");
         for (std::size_t i = 0; i < list.size(); ++i)
             scene->objects_.push_back(
-                std::make_shared<ObjectPlan>(parser.parseObject(list[i], file, at(at(pointer, "objects"), i), false)));
+                std::make_shared<ObjectPlan>(parser.parseObject(list[i], in, at(at(pointer, "objects"), i), false)));
     }
     std::vector<const ObjectPlan*> stackPlans;
     for (auto& o : scene->objects_) checkRefs(*o, stackPlans, scene->objects_);
@@ -717,12 +677,13 @@ std::shared_ptr<const SceneDefinition> SceneLoader::loadJson(const void* node, c
 }
 
 std::shared_ptr<const SceneDefinition> SceneLoader::loadText(const std::string& text, const std::string& file) {
-    json doc = parseText(text, file);
+    json doc = JsonReader(file).parse(text);
     return loadJson(&doc, file, "");
 }
 
 std::shared_ptr<const SceneDefinition> SceneLoader::loadFile(const std::string& path) {
-    return loadText(readFile(path), path);
+    json doc = JsonReader(path).readFile();
+    return loadJson(&doc, path, "");
 }
 
 void SceneLoader::build(const SceneDefinition& scene) {
