@@ -18,6 +18,7 @@
 #include "platform/core/BuildList.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/World.h"
+#include "platform/engine/Engine.h"
 #include "platform/headless/ScenarioRunner.h"
 #include "platform/base/Log.h"
 #include "platform/base/Prefs.h"
@@ -318,6 +319,8 @@ int runScenarioInWindow(const Options& o) {
 int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) return kBadInput;
+    // Started before the window opens and stopped after it closes: the face's parts join and leave inside.
+    Engine engine;
     if (options.headless) return runHeadless(options, argv[0]);
     if (!options.scenario.empty()) return runScenarioInWindow(options);
     return runWindowed(options, argv[0]);

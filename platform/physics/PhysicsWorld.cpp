@@ -684,15 +684,7 @@ float WorldState::reachFrom(const btVector3& origin) const {
 
 using physics_detail::WorldState;
 
-PhysicsWorld& PhysicsWorld::instance() {
-    // Never destroyed: components may leave the world while the program ends.
-    static PhysicsWorld* world = [] {
-        auto* w = new PhysicsWorld();
-        World::get().addSubsystem(w);
-        return w;
-    }();
-    return *world;
-}
+PhysicsWorld& PhysicsWorld::instance() { return EnginePart<PhysicsWorld>::get(); }
 
 PhysicsWorld::PhysicsWorld() : state_(std::make_unique<WorldState>()) {}
 
