@@ -278,7 +278,11 @@ void WeaponManager::SelectWeapon(int i) {
     if (const WeaponIndex* index = weapon.get<WeaponIndex>()) weaponToDrop = index->setWeapon;
 }
 
-// `index` is a weapon index, as the pickup passes weaponToDrop.
+// Throws the world model of weapon index `index` (not a slot: the pickup
+// passes weaponToDrop); the weapon in hand stays, since a slot is never
+// empty. The stand-alone launchers' "DropWeapon" broadcast goes down from
+// their own object and so never reaches a manager; a launcher leaves the
+// hands by picking up another weapon in its place, which drops it.
 void WeaponManager::DropWeapon(int index) {
     if (index < 0 || index >= int(worldModels.size()) || !worldModels[std::size_t(index)]) return;
     if (!dropPosition) return;
