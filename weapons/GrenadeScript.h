@@ -55,4 +55,10 @@ public:
     Sequence ThrowGrenade(float power);
     Sequence DrawWeapon();
     void Deselect();
+
+private:
+    void updatePowerBar();
+    void release(float power);
+
+    bool throwRunning_ = false;
 };

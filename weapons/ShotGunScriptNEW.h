@@ -21,6 +21,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/LayerMask.h"
 #include "platform/gui/GuiSkin.h"
+#include "weapons/FirearmParts.h"
 
 template <class T>
 class ClassBuilder;
@@ -91,4 +92,9 @@ public:
     Sequence OutOfAmmo();
     Sequence DrawWeapon();
     void Deselect();
+
+private:
+    void updateAim(bool wantAim);
+    void updateZoom();
+    firearm::ImpactEffects impactEffects() const;
 };

@@ -21,6 +21,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/LayerMask.h"
 #include "platform/gui/GuiSkin.h"
+#include "weapons/FirearmParts.h"
 
 template <class T>
 class ClassBuilder;
@@ -108,4 +109,11 @@ public:
     Sequence OutOfAmmo();
     Sequence DrawWeapon();
     void Deselect();
+
+private:
+    void readFireInput();
+    void updateAimAndScope();
+    void updateZoomAndBounds();
+    void updateInaccuracy();
+    firearm::ImpactEffects impactEffects() const;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Scene files and templates: parsed and checked once (every class, field,
-// kind and reference), then built as often as needed.
+// kind and reference; SceneParser.cpp), then built as often as needed
+// (SceneBuilder.cpp).
 #include <map>
 #include <memory>
 #include <string>

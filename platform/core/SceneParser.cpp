@@ -1,3 +1,5 @@
+// Parsing: a scene file becomes a checked plan (every class, field, kind and
+// reference) that building can trust.
 #include "platform/core/SceneLoader.h"
 
 #include <cmath>
@@ -14,8 +16,6 @@
 #include "platform/core/Describe.h"
 #include "platform/core/JsonReader.h"
 #include "platform/core/ScenePlan.h"
-#include "platform/core/World.h"
-#include "platform/base/Log.h"
 
 using json = nlohmann::ordered_json;  // file order matters: fields and overrides apply as written
 namespace fs = std::filesystem;
@@ -192,10 +192,11 @@ private:
             plan.fields.push_back({field, parseValue(value, field->type, in, at(pointer, key), inTemplate), at(pointer, key)});
         }
         checkStructuredFields(plan, in);
-        checkFlagTwins(j, plan, in, pointer, "visible");
-        checkFlagTwins(j, plan, in, pointer, "on");
-        if (j.contains("viewport") && j.contains("pixelRect") && plan.cls->field("viewport") && plan.cls->field("pixelRect"))
-            in.fail(at(pointer, "pixelRect"), "give either \"viewport\" or \"pixelRect\", not both");
+        applyEnabledAliases(j, plan, in, pointer);
+        for (const ExclusiveFields& pair : plan.cls->exclusiveFields)
+            if (j.contains(pair.first) && j.contains(pair.second))
+                in.fail(at(pointer, pair.second),
+                        "give either \"" + pair.first + "\" or \"" + pair.second + "\", not both");
         return plan;
     }
 
@@ -215,15 +216,15 @@ private:
         }
     }
 
-    // Renderer.visible and Light.on are the enabled flag under another name.
-    static void checkFlagTwins(const json& j, ComponentPlan& plan, const JsonReader& in, const std::string& pointer,
-                               const char* twin) {
-        const FieldInfo* f = plan.cls->field(twin);
-        if (!f || f->type.kind != FieldKind::Bool || !j.contains(twin) || !j[twin].is_boolean()) return;
-        bool value = j[twin].get<bool>();
-        if (j.contains("enabled") && j["enabled"].get<bool>() != value)
-            in.fail(at(pointer, twin), std::string("\"") + twin + "\" and \"enabled\" differ");
-        plan.enabled = value;
+    // A field the class table declares an alias of enabled (Renderer.visible) sets the flag too.
+    static void applyEnabledAliases(const json& j, ComponentPlan& plan, const JsonReader& in, const std::string& pointer) {
+        for (const FieldPlan& f : plan.fields) {
+            if (!f.field->enabledAlias) continue;
+            const bool value = f.value.value.as<bool>();
+            if (j.contains("enabled") && j["enabled"].get<bool>() != value)
+                in.fail(at(pointer, f.field->name), "\"" + f.field->name + "\" and \"enabled\" differ");
+            plan.enabled = value;
+        }
     }
 
     ValuePlan parseValue(const json& j, const FieldType& type, const JsonReader& in, const std::string& pointer,
@@ -444,12 +445,6 @@ private:
 
 namespace {
 
-std::pair<std::string, std::string> splitFirst(const std::string& path) {
-    auto slash = path.find('/');
-    if (slash == std::string::npos) return {path, ""};
-    return {path.substr(0, slash), path.substr(slash + 1)};
-}
-
 const ObjectPlan* planChild(const ObjectPlan& from, const std::string& rest) {
     const ObjectPlan* at = &from;
     std::stringstream segments(rest);
@@ -479,7 +474,7 @@ const ObjectPlan* resolvePlan(const RefPlan& ref, const std::vector<const Object
     const ObjectPlan* holder = stack.back();
     if (ref.path == ".") return holder;
     if (ref.path.rfind("./", 0) == 0) return planChild(*holder, ref.path.substr(2));
-    auto [first, rest] = splitFirst(ref.path);
+    auto [first, rest] = splitFirstSegment(ref.path);
     if (ref.fromTemplate)
         for (auto it = stack.rbegin(); it != stack.rend(); ++it)
             if ((*it)->copyRoot) {
@@ -491,159 +486,38 @@ const ObjectPlan* resolvePlan(const RefPlan& ref, const std::vector<const Object
     return nullptr;
 }
 
-void checkValueRefs(const ValuePlan& v, const std::vector<const ObjectPlan*>& stack,
+// A component reference names a component of the field's class, or of one derived from it.
+void checkComponentClass(const RefPlan& ref, const FieldType& type, const ObjectPlan& target, const std::string& file) {
+    const ClassInfo* wanted = type.targetClass();
+    const ClassInfo* named = ref.componentClass.empty() ? wanted : Registry::instance().find(ref.componentClass);
+    if (!named) return;  // an unregistered base (Collider): the class cannot be told before building
+    if (wanted && !named->isA(*wanted))
+        throw LoadError(file, ref.pointer, "component " + named->name + " of \"" + ref.path + "\" is not a " + wanted->name);
+    for (auto& c : target.components)
+        if (c.cls->isA(*named)) return;
+    throw LoadError(file, ref.pointer, "object \"" + ref.path + "\" has no component " + named->name);
+}
+
+void checkValueRefs(const ValuePlan& v, const FieldType& type, const std::vector<const ObjectPlan*>& stack,
                     const std::vector<std::shared_ptr<ObjectPlan>>& roots) {
     if (v.kind == ValuePlan::Kind::List)
-        for (auto& item : v.items) checkValueRefs(item, stack, roots);
+        for (auto& item : v.items) checkValueRefs(item, *type.element, stack, roots);
     if (v.kind != ValuePlan::Kind::ObjectRef) return;
     const ObjectPlan* target = resolvePlan(v.ref, stack, roots);
     if (!target) throw LoadError(stack.back()->file, v.ref.pointer, "no object \"" + v.ref.path + "\" in the scene");
-    if (!v.ref.componentClass.empty()) {
-        const ClassInfo* wanted = Registry::instance().find(v.ref.componentClass);
-        bool found = false;
-        for (auto& c : target->components) found = found || c.cls == wanted || c.cls->name == v.ref.componentClass;
-        if (!found)
-            throw LoadError(stack.back()->file, v.ref.pointer,
-                            "object \"" + v.ref.path + "\" has no component " + v.ref.componentClass);
-    }
+    if (type.kind == FieldKind::ComponentRef) checkComponentClass(v.ref, type, *target, stack.back()->file);
 }
 
 void checkRefs(const ObjectPlan& o, std::vector<const ObjectPlan*>& stack,
                const std::vector<std::shared_ptr<ObjectPlan>>& roots) {
     stack.push_back(&o);
     for (auto& c : o.components)
-        for (auto& f : c.fields) checkValueRefs(f.value, stack, roots);
+        for (auto& f : c.fields) checkValueRefs(f.value, f.field->type, stack, roots);
     for (auto& child : o.children) checkRefs(child, stack, roots);
     stack.pop_back();
 }
 
-// ---------------------------------------------------------------- building
-
-struct PendingField {
-    Ref<Component> component;
-    const FieldInfo* field;
-    const ValuePlan* value;
-    SceneObject* holder;
-    SceneObject* copyRoot;
-    std::string copyName;
-};
-
-struct BuildContext {
-    std::vector<PendingField> pending;
-    std::vector<SceneObject*> sceneRoots;  // where scene-level paths look; empty: the whole world
-};
-
-bool hasRefs(const ValuePlan& v) {
-    if (v.kind == ValuePlan::Kind::ObjectRef) return true;
-    if (v.kind == ValuePlan::Kind::List)
-        for (auto& item : v.items)
-            if (hasRefs(item)) return true;
-    return false;
-}
-
-Value plainOf(const ValuePlan& v) {
-    if (v.kind != ValuePlan::Kind::List) return v.value;
-    ValueList items;
-    for (auto& item : v.items) items.push_back(plainOf(item));
-    return Value(std::move(items));
-}
-
-SceneObject* findObjectByName(SceneObject& o, const std::string& name, const std::string* rootName) {
-    if ((rootName ? *rootName : o.name()) == name) return &o;
-    for (auto& c : o.children())
-        if (SceneObject* f = findObjectByName(*c, name, nullptr)) return f;
-    return nullptr;
-}
-
-SceneObject* resolveObject(const RefPlan& ref, const PendingField& p, const BuildContext& ctx) {
-    if (ref.path == ".") return p.holder;
-    if (ref.path.rfind("./", 0) == 0) return p.holder->findChild(ref.path.substr(2));
-    auto [first, rest] = splitFirst(ref.path);
-    auto descend = [&](SceneObject* o) { return !o ? nullptr : rest.empty() ? o : o->findChild(rest); };
-    if (ref.fromTemplate && p.copyRoot)
-        if (SceneObject* f = findObjectByName(*p.copyRoot, first, &p.copyName)) return descend(f);
-    if (ctx.sceneRoots.empty()) return World::get().findPath(ref.path);
-    for (SceneObject* r : ctx.sceneRoots)
-        if (SceneObject* f = findObjectByName(*r, first, nullptr)) return descend(f);
-    return nullptr;
-}
-
-Value resolveValue(const ValuePlan& v, const PendingField& p, const BuildContext& ctx, std::string& error) {
-    if (v.kind == ValuePlan::Kind::List) {
-        ValueList items;
-        for (auto& item : v.items) items.push_back(resolveValue(item, p, ctx, error));
-        return Value(std::move(items));
-    }
-    if (v.kind != ValuePlan::Kind::ObjectRef) return v.value;
-    SceneObject* target = resolveObject(v.ref, p, ctx);
-    if (!target) {
-        error = "no object \"" + v.ref.path + "\"";
-        return {};
-    }
-    if (v.ref.componentClass.empty()) return Value(target);
-    const ClassInfo* wanted = Registry::instance().find(v.ref.componentClass);
-    for (auto& c : target->components())
-        if (wanted && wanted->isInstance && wanted->isInstance(*c)) return Value(c.get());
-    error = "no component " + v.ref.componentClass + " on \"" + v.ref.path + "\"";
-    return {};
-}
-
 }  // namespace
-
-class SceneBuilder {
-public:
-    static SceneObject* build(const ObjectPlan& plan, SceneObject* parent, BuildContext& ctx, SceneObject* copyRoot,
-                              const std::string& copyName, const std::string* nameOverride) {
-        auto owned = std::make_unique<SceneObject>(nameOverride ? *nameOverride : plan.name);
-        SceneObject& o = *owned;
-        o.tag_ = plan.tag;
-        o.layer_ = plan.layer;
-        o.active_ = plan.active;
-        o.localPosition_ = plan.position;
-        o.localRotation_ = plan.rotation;
-        o.localScale_ = plan.scale;
-        World::get().attach(std::move(owned), parent);
-        if (plan.copyRoot) {
-            copyRoot = &o;
-        }
-        const std::string& rootName = plan.copyRoot ? plan.templateName : copyName;
-        for (auto& cs : plan.components) {
-            std::unique_ptr<Component> c = cs.cls->create();
-            c->object_ = &o;
-            c->class_ = cs.cls;
-            c->enabled_ = cs.enabled;
-            Component* comp = c.get();
-            o.components_.push_back(std::move(c));
-            for (auto& fs : cs.fields) {
-                if (hasRefs(fs.value)) {
-                    ctx.pending.push_back({Ref<Component>(comp), fs.field, &fs.value, &o, copyRoot, rootName});
-                    continue;
-                }
-                std::string error;
-                if (!fs.field->set(comp, plainOf(fs.value), error))
-                    Log::instance().error(plan.file + ": " + fs.pointer + ": " + error);
-            }
-        }
-        for (auto& child : plan.children) build(child, &o, ctx, copyRoot, rootName, nullptr);
-        return &o;
-    }
-
-    static void resolve(BuildContext& ctx) {
-        for (auto& p : ctx.pending) {
-            Component* c = p.component.get();
-            if (!c) continue;
-            std::string error;
-            Value v = resolveValue(*p.value, p, ctx, error);
-            if (!error.empty()) {
-                Log::instance().error("unresolved reference in " + p.holder->name() + ":" + c->className() + "." +
-                                      p.field->name + ": " + error);
-                continue;
-            }
-            if (!p.field->set(c, v, error))
-                Log::instance().error(p.holder->name() + ":" + c->className() + "." + p.field->name + ": " + error);
-        }
-    }
-};
 
 std::shared_ptr<const SceneDefinition> SceneLoader::loadJson(const void* node, const std::string& file,
                                                              const std::string& pointer) {
@@ -684,24 +558,4 @@ std::shared_ptr<const SceneDefinition> SceneLoader::loadText(const std::string& 
 std::shared_ptr<const SceneDefinition> SceneLoader::loadFile(const std::string& path) {
     json doc = JsonReader(path).readFile();
     return loadJson(&doc, path, "");
-}
-
-void SceneLoader::build(const SceneDefinition& scene) {
-    BuildContext ctx;
-    for (auto& plan : scene.objects_) ctx.sceneRoots.push_back(SceneBuilder::build(*plan, nullptr, ctx, nullptr, "", nullptr));
-    SceneBuilder::resolve(ctx);
-    for (SceneObject* root : ctx.sceneRoots) root->runCreation();
-}
-
-SceneObject* SceneLoader::instantiate(const Template& source, const Vec3* position, const Quat* rotation,
-                                      SceneObject* parent, bool clone) {
-    if (!source.defined()) return nullptr;
-    BuildContext ctx;
-    std::string name = clone ? source.name() + "(Clone)" : source.name();
-    SceneObject* root = SceneBuilder::build(source.plan(), parent, ctx, nullptr, source.name(), &name);
-    if (position) root->setPosition(*position);
-    if (rotation) root->setRotation(*rotation);
-    SceneBuilder::resolve(ctx);
-    root->runCreation();
-    return root;
 }
