@@ -13,7 +13,10 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "player/PlayerDamageNew.h"
+#include "weapons/GrenadeScript.h"
 #include "weapons/Pickup.h"
+#include "weapons/ShotGunScriptNEW.h"
+#include "weapons/SniperScript.h"
 #include "weapons/WeaponIndex.h"
 #include "weapons/WeaponScriptNEW.h"
 
@@ -211,8 +214,8 @@ bool WeaponManager::fitsWeaponInHand(const Pickup& pickup) const {
         case PickupType::Rockets: return rifle && rifle->firstMode == fireMode::launcher;
         case PickupType::Magazines: return rifle && rifle->firstMode != fireMode::launcher;
         case PickupType::Projectiles: return rifle && rifle->secondMode == fireMode::launcher;
-        case PickupType::SniperMagazines:
-        case PickupType::Shells:
+        case PickupType::SniperMagazines: return weapon && weapon->get<SniperScript>();
+        case PickupType::Shells: return weapon && weapon->get<ShotGunScriptNEW>();
         case PickupType::StickGrenades: return false;
     }
     return false;
@@ -235,8 +238,8 @@ void WeaponManager::applyAmmo(const Pickup& pickup) {
             // A loose-bullet rifle counts its reserve in bullets.
             rifle->magazines += rifle->ammoMode == Ammo::Bullets ? pickup.amount * rifle->bulletsPerMag : pickup.amount;
             break;
-        case PickupType::SniperMagazines:
-        case PickupType::Shells:
+        case PickupType::SniperMagazines: weapon->get<SniperScript>()->magazines += pickup.amount; break;
+        case PickupType::Shells: weapon->get<ShotGunScriptNEW>()->magazines += pickup.amount; break;
         case PickupType::StickGrenades: break;
     }
 }
@@ -275,7 +278,11 @@ void WeaponManager::SelectWeapon(int i) {
     if (const WeaponIndex* index = weapon.get<WeaponIndex>()) weaponToDrop = index->setWeapon;
 }
 
-// `index` is a weapon index, as the pickup passes weaponToDrop.
+// Throws the world model of weapon index `index` (not a slot: the pickup
+// passes weaponToDrop); the weapon in hand stays, since a slot is never
+// empty. The stand-alone launchers' "DropWeapon" broadcast goes down from
+// their own object and so never reaches a manager; a launcher leaves the
+// hands by picking up another weapon in its place, which drops it.
 void WeaponManager::DropWeapon(int index) {
     if (index < 0 || index >= int(worldModels.size()) || !worldModels[std::size_t(index)]) return;
     if (!dropPosition) return;
@@ -286,7 +293,15 @@ void WeaponManager::DropWeapon(int index) {
         body->addRelativeForce({0.0f, kDropLift, throwForward});
 }
 
-void WeaponManager::addStickGrenades(int /*amount*/) {}
+// While the grenade weapon is put away its draw sequence cannot start, and
+// only the count grows.
+void WeaponManager::addStickGrenades(int amount) {
+    SceneObject* weapon = weaponInGame(kGrenadeWeaponIndex);
+    GrenadeScript* grenades = weapon ? weapon->get<GrenadeScript>() : nullptr;
+    if (!grenades) return;
+    grenades->grenadeCount += amount;
+    grenades->startSequence(grenades->DrawWeapon());
+}
 
 // ---------------------------------------------------------------- prompts
 

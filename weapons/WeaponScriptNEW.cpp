@@ -162,14 +162,28 @@ void WeaponScriptNEW::onFirstTick() {
     World& world = World::get();
     weaponCamera = world.findByTag(Tag::WeaponCamera);
     mainCamera = world.findByTag(Tag::MainCamera);
-    player = world.findByTag(Tag::HitBox);
+    player = findPlayerBody();
     showMuzzleFlash(false);
     aiming = false;
     bulletsLeft = bulletsPerMag;
     currentMode = firstMode;
     fireRate = fireRateFirstMode;
-    if (firstMode == fireMode::launcher) rocket = world.findByName(ObjectName::RocketModel);
+    // A launcher's visible rocket is found by name; a scene's own choice stays when there is none.
+    if (firstMode == fireMode::launcher)
+        if (SceneObject* model = world.findByName(ObjectName::RocketModel)) rocket = model;
     if (ammoMode == Ammo::Bullets) magazines *= bulletsPerMag;
+}
+
+// Enemies carry "HitBox" colliders too: the player's is the one under the
+// player that holds this weapon (the first "Player"-tagged ancestor, or the
+// root), else the first one found.
+SceneObject* WeaponScriptNEW::findPlayerBody() const {
+    SceneObject* holder = &object();
+    while (holder->parent() && !holder->hasTag(Tag::Player)) holder = holder->parent();
+    const std::vector<SceneObject*> bodies = World::get().findAllByTag(Tag::HitBox);
+    for (SceneObject* body : bodies)
+        if (body == holder || body->isDescendantOf(*holder)) return body;
+    return bodies.empty() ? nullptr : bodies.front();
 }
 
 void WeaponScriptNEW::onFrameTick() {

@@ -146,6 +146,7 @@ public:
     void Deselect();
 
 private:
+    SceneObject* findPlayerBody() const;
     void readFireInput();
     void toggleAim();
     void zoom();
