@@ -28,6 +28,8 @@ public:
     int enemyHits = 0;
     int machineGunDamages = 0;
     float lastHeavyDamage = 0.0f;
+    int destructs = 0;
+    int breaks = 0;
 
     void Ping() { ++pings; }
     void Hit(float amount) {
@@ -48,6 +50,8 @@ public:
         ++enemyHits;
         lastHeavyDamage = amount;
     }
+    void Destruct() { ++destructs; }
+    void BreakAll() { ++breaks; }
     void MachineGunDamage(float amount) {
         ++machineGunDamages;
         lastHeavyDamage = amount;
