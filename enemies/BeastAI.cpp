@@ -87,6 +87,10 @@ void BeastAI::onFirstTick() {
         player->setClipLayer(hitAnim, kHitLayer);
         player->stopAll();
     }
+    findScoreManager();
+}
+
+void BeastAI::findScoreManager() {
     if (SceneObject* holder = World::get().findByTag(Tag::ScoreManager)) scoreManager = holder->get<ScoreManager>();
 }
 
@@ -176,8 +180,10 @@ Sequence BeastAI::playWalkSounds() {
     isPlaying = false;
 }
 
+// A beast hit before its first tick looks the score manager up then.
 void BeastAI::ApplyDamage(float damage) {
     if (hitPoints <= 0.0f) return;
+    if (!scoreManager) findScoreManager();
     hitPoints -= damage;
     if (scoreManager) scoreManager->DrawCrosshair();
     if (hitPoints <= 0.0f) invoke(SelfCall::Detonate, detonationDelay);

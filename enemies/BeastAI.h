@@ -95,6 +95,7 @@ public:
     Sequence playWalkSounds();
 
 private:
+    void findScoreManager();
     void chase(float d);
     void idle(float d);
     void turnTowardsTarget();
