@@ -15,6 +15,7 @@
 
 #include "platform/core/App.h"
 #include "platform/core/Assets.h"
+#include "platform/core/BuildList.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/World.h"
 #include "platform/headless/ScenarioRunner.h"
@@ -159,21 +160,11 @@ bool parse(int argc, char** argv, Options& o) {
 
 fs::path prefsFolder(const Options& o) { return o.prefs.empty() ? Prefs::defaultFolder() : fs::path(o.prefs); }
 
-// One scene file per line, relative to the assets folder, in build order.
+// The build list, assets/build.json: a JSON list of scene files in build order.
 bool readBuildList() {
-    const fs::path buildList = fs::path(assetsFolder()) / "build.json";
-    std::ifstream in(buildList);
-    std::string scenes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && scenes.empty()) {
-        std::cerr << "thicket: " << buildList.string() << ": cannot read the build list\n";
-        return false;
-    }
     try {
-        std::string line;
-        std::istringstream list(scenes);
-        while (std::getline(list, line))
-            if (!line.empty() && line[0] != '#')
-                World::get().addBuildScene(SceneLoader::loadFile((fs::path(assetsFolder()) / line).string()));
+        for (auto& scene : loadBuildList((fs::path(assetsFolder()) / "build.json").string()))
+            World::get().addBuildScene(std::move(scene));
     } catch (const LoadError& e) {
         std::cerr << e.what() << "\n";
         return false;
