@@ -1,5 +1,6 @@
 #include "enemies/DamageReceiver.h"
 
+#include <string>
 #include <string_view>
 
 #include "flow/GameNames.h"
@@ -27,12 +28,24 @@ Component* firstInChildren(SceneObject& top, std::string_view className) {
     return nullptr;
 }
 
+SceneObject* findInSubtree(SceneObject& top, const std::string& name) {
+    if (top.name() == name) return &top;
+    for (const auto& child : top.children())
+        if (SceneObject* found = findInSubtree(*child, name)) return found;
+    return nullptr;
+}
+
+// The field reads back as the flash object's name: it is looked for under the
+// gun first, where it normally sits, then anywhere in the scene.
 Renderer* muzzleFlashOf(const Component& gun) {
     const FieldInfo* field = gun.classInfo().field(kMuzzleFlashField);
     if (!field) return nullptr;
     const Value flash = field->get(&gun);
-    if (!flash.is<SceneObject*>() || !flash.as<SceneObject*>()) return nullptr;
-    return flash.as<SceneObject*>()->get<Renderer>();
+    if (!flash.is<std::string>() || flash.as<std::string>().empty()) return nullptr;
+    const std::string& name = flash.as<std::string>();
+    SceneObject* holder = findInSubtree(gun.object().root(), name);
+    if (!holder) holder = World::get().findPath(name);
+    return holder ? holder->get<Renderer>() : nullptr;
 }
 }  // namespace
 

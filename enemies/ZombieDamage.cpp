@@ -21,13 +21,17 @@ void ZombieDamage::describe(ClassBuilder<ZombieDamage>& c) {
 }
 REGISTER_COMPONENT(ZombieDamage);
 
-void ZombieDamage::onFirstTick() {
+void ZombieDamage::onFirstTick() { findScoreManager(); }
+
+void ZombieDamage::findScoreManager() {
     if (SceneObject* holder = World::get().findByName(ObjectName::ScoreManager))
         scoreManager = holder->get<ScoreManager>();
 }
 
+// A zombie hit before its first tick (spawned and shot in one frame) looks the manager up then.
 void ZombieDamage::ApplyDamage(float damage) {
     if (hitPoints <= 0.0f) return;
+    if (!scoreManager) findScoreManager();
     hitPoints -= damage;
     if (scoreManager) scoreManager->DrawCrosshair();
     if (hitPoints <= 0.0f) Replace();

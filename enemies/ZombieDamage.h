@@ -35,5 +35,6 @@ public:
     void Replace();
 
 private:
+    void findScoreManager();
     void spawnRagdoll();
 };
