@@ -11,5 +11,9 @@ int main(int argc, char** argv) {
         std::cerr << "thicket-sim: " << error << "; " << runnerUsage() << std::endl;
         return ScenarioRunner::kRefused;
     }
+    if (options.help) {
+        std::cout << runnerUsage() << "\n" << runnerHelp();
+        return ScenarioRunner::kPassed;
+    }
     return ScenarioRunner(std::move(options)).run();
 }

@@ -3,6 +3,8 @@
 #include "platform/components/Camera.h"
 #include "platform/core/World.h"
 #include "platform/gui/BarWidget.h"
+#include "platform/gui/GuiCanvas.h"
+#include "platform/windowed/FrontScreens.h"
 #include "platform/gui/ScreenText.h"
 #include "platform/gui/ScreenTexture.h"
 #include "platform/gui/Slider.h"
@@ -23,7 +25,7 @@ const UIButton* owningButton(const SceneObject& o) {
 
 Vec2 screenPoint(const SceneObject& o, Vec2 screen) {
     if (const UIButton* button = owningButton(o))
-        return {button->rect.center().x, button->rect.y + button->rect.height * 0.8f};
+        return Vec2{button->rect.center().x, button->rect.y + button->rect.height * 0.8f} + GuiCanvas::current().referenceOffset;
     const Vec3 p = o.position();
     return {p.x * screen.x, (1.0f - p.y) * screen.y};
 }
@@ -78,6 +80,7 @@ PaintList WidgetPainter::collect(Vec2 screen) {
                            std::to_string(b->value) + " / " + std::to_string(b->maxValue)));
     }
     for (Slider* s : world.findAllComponents<Slider>()) {
+        if (FrontScreens::drawsSlider(s->object().name())) continue;
         const float span = s->maxValue - s->minValue;
         list.push_back(bar(centredOn(screenPoint(s->object(), screen), kBarSize),
                            span > 0.0f ? (s->value() - s->minValue) / span : 0.0f, ""));

@@ -13,6 +13,7 @@
 #include "platform/windowed/Settings.h"
 
 class DeviceInput;
+class FrontScreens;
 
 struct FaceOptions {
     WindowOptions window;
@@ -24,6 +25,10 @@ struct FaceOptions {
     bool advertising = true;
     // The frame-time overlay is up from the start (F3 switches it).
     bool overlay = false;
+    // The on-screen touch controls from the start, worked with the mouse (play only).
+    bool touch = false;
+    // Where the settings screen saves (play only); empty: it saves nowhere.
+    std::string settingsFile;
 };
 
 class WindowedFace final : public EngineSubsystem {
@@ -42,6 +47,9 @@ public:
     // A screenshot that could not be written; empty when there was none.
     const std::string& screenshotError() const { return screenshotError_; }
     bool screenshotTaken() const { return screenshotTaken_; }
+    // Keeps each drawn frame, so that the last one can be saved after a scenario's last step.
+    void keepEveryFrame(std::string file) { keptFile_ = std::move(file); }
+    bool saveKeptFrame(std::string& error) const;
 
     const FrameTimer& timer() const { return *timer_; }
     std::string rendererName() const { return window_.rendererName(); }
@@ -51,6 +59,10 @@ public:
     PaintList lastGuiPaint() const;
 
     void render() override;
+    // The display's rate, or 0 when it does not say.
+    int refreshRate() const { return window_.refreshRate(); }
+    // The settings as the settings screen left them.
+    const Settings& settings() const { return settings_; }
 
 private:
     struct Parts;
@@ -59,6 +71,9 @@ private:
     void takeScreenshotIfDue();
     void handleEvents();
     void openSound();
+    void fitCanvas();
+    void navigate(const struct WindowEvents& events);
+    void applySettings();
 
     FaceOptions options_;
     Settings settings_;
@@ -66,6 +81,9 @@ private:
     std::unique_ptr<FrameTimer> timer_;
     std::unique_ptr<Parts> parts_;
     std::shared_ptr<DeviceInput> input_;
+    std::unique_ptr<FrontScreens> screens_;
+    int focus_ = -1;  // the button keyboard or pad navigation reached, in draw order; -1: none
+    bool fullscreenApplied_ = false;
     bool open_ = false;
     bool closed_ = false;
     bool focused_ = true;
@@ -74,5 +92,7 @@ private:
     int screenshotAt_ = 0;
     bool screenshotTaken_ = false;
     int framesDrawn_ = 0;
+    std::string keptFile_;
+    GameWindow::Frame kept_;
     std::string soundDevice_;
 };
