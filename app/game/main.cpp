@@ -24,6 +24,7 @@
 #include "platform/base/Prefs.h"
 #include "platform/base/Random.h"
 #include "platform/windowed/FrameOverlay.h"
+#include "platform/windowed/GuiRecordFile.h"
 #include "platform/windowed/Settings.h"
 #include "platform/windowed/WindowedFace.h"
 
@@ -36,7 +37,7 @@ constexpr const char* kUsage =
     "usage: thicket [--scene NAME] [--windowed | --fullscreen] [--size WxH] [--prefs DIR] [--seed N]\n"
     "               [--assets DIR] [--frames N] [--screenshot FILE] [--gui-record FILE]\n"
     "               [--benchmark-frames N] [--frame-times] [--ads none|house] [--scenario FILE]\n"
-    "               [--touch] [--headless] [--help]\n"
+    "               [--touch] [--shots DIR] [--headless] [--help]\n"
     "  --scene NAME           start in this scene of the build list (default: build index 0)\n"
     "  --windowed             play in a window (the default); --fullscreen fills the screen\n"
     "  --size WxH             the window's size in pixels (default 1920x1080, or the desktop if smaller)\n"
@@ -51,6 +52,8 @@ constexpr const char* kUsage =
     "  --scenario FILE        play a scenario file and report as thicket-sim does; in the window,\n"
     "                         --screenshot saves the frame after the last step\n"
     "  --touch                the on-screen touch controls, worked with the mouse\n"
+    "  --shots DIR            F12 saves shot-N.png and shot-N.json (what the GUI drew, the scene,\n"
+    "                         the pointer, the camera and the input) into DIR\n"
     "  --headless             no window, sound or devices: the scenario runner's frame loop\n"
     "Settings and progress live in the preferences folder (--prefs, default " DEFAULT_PREFS_TEXT ").\n"
     "Without a display the game cannot open a window and exits 3, unless --headless is given\n"
@@ -81,6 +84,7 @@ struct Options {
     std::string scenario;
     std::string screenshot;
     std::string guiRecord;
+    std::string shots;
     std::string ads;  // overrides the settings file's advertising provider
     long benchmarkFrames = 0;
 };
@@ -128,7 +132,7 @@ bool given(const Options& o, const char* option) {
 bool combines(const Options& o) {
     if (o.headless)
         for (const char* windowOnly : {"--windowed", "--fullscreen", "--size", "--screenshot", "--gui-record",
-                                       "--benchmark-frames", "--frame-times", "--touch"})
+                                       "--benchmark-frames", "--frame-times", "--touch", "--shots"})
             if (given(o, windowOnly)) return refuse(std::string(windowOnly) + " needs the window; it does not go with --headless");
     if (!o.scenario.empty()) {
         for (const char* own : {"--scene", "--frames", "--benchmark-frames", "--touch", "--ads", "--frame-times"})
@@ -160,7 +164,7 @@ bool parse(int argc, char** argv, Options& o) {
             o.touch = true;
         } else if (a == "--scene" || a == "--prefs" || a == "--assets" || a == "--seed" || a == "--frames" ||
                    a == "--size" || a == "--scenario" || a == "--screenshot" || a == "--gui-record" ||
-                   a == "--benchmark-frames" || a == "--ads") {
+                   a == "--benchmark-frames" || a == "--ads" || a == "--shots") {
             const char* v = next();
             if (!v) return refuse(a + " needs a value");
             const std::string value = v;
@@ -171,6 +175,7 @@ bool parse(int argc, char** argv, Options& o) {
             else if (a == "--scenario") o.scenario = value;
             else if (a == "--screenshot") o.screenshot = value;
             else if (a == "--gui-record") o.guiRecord = value;
+            else if (a == "--shots") o.shots = value;
             else if (a == "--ads") {
                 if (value != "none" && value != "house") return refuse("--ads expects none or house, got " + value);
                 o.ads = value;
@@ -264,6 +269,7 @@ FaceOptions faceOptions(const Options& o, const Settings& settings, bool play) {
     face.window.height = o.height;
     face.window.fullscreen = o.fullscreen || (settings.fullscreen && !given(o, "--windowed"));
     face.touch = o.touch;
+    face.shotsFolder = o.shots;
     face.settingsFile = (prefsFolder(o) / Settings::kFileName).string();
     // Screenshots and timings want every frame drawn at once, not paced by the display.
     face.window.vsync = settings.vsync && o.screenshot.empty() && o.benchmarkFrames == 0;
@@ -272,22 +278,7 @@ FaceOptions faceOptions(const Options& o, const Settings& settings, bool play) {
     return face;
 }
 
-nlohmann::json guiRecordJson(const PaintList& paint) {
-    static const char* const kKinds[] = {"label", "box", "button", "texture", "window", "bar"};
-    nlohmann::json calls = nlohmann::json::array();
-    const GuiCanvas& canvas = GuiCanvas::current();
-    for (const PaintedCall& c : paint) {
-        // In window pixels, as the screenshot shows it.
-        const Vec4 at = c.matrix * Vec4{c.rect.x + c.offset.x, c.rect.y + c.offset.y, 0.0f, 1.0f};
-        const Rect shown = canvas.toWindow(Rect{at.x, at.y, c.rect.width, c.rect.height});
-        calls.push_back({{"kind", kKinds[int(c.kind)]},
-                         {"text", c.text},
-                         {"rect", {shown.x, shown.y, shown.width, shown.height}},
-                         {"fontSize", c.style.fontSize},
-                         {"alignment", int(c.style.alignment)}});
-    }
-    return calls;
-}
+nlohmann::json guiRecordJson(const PaintList& paint) { return paintJson(paint, GuiCanvas::current()); }
 
 void printBenchmark(const std::vector<FrameBreakdown>& frames, const WindowedFace& face, const Settings& settings) {
     FrameBreakdown mean;

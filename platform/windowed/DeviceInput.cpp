@@ -157,6 +157,7 @@ WindowEvents DeviceInput::pumpEvents(Vec2 window, Vec2 screen) {
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
                 if (e.key.keysym.sym == SDLK_F3) out.toggleOverlay = true;
+                if (e.key.keysym.sym == SDLK_F12) out.shot = true;
                 if (e.key.keysym.sym == SDLK_F11 ||
                     (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))
                     out.toggleFullscreen = true;

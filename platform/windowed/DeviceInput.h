@@ -21,6 +21,7 @@ struct WindowEvents {
     bool resized = false;
     bool toggleFullscreen = false;  // F11 or Alt+Enter
     bool toggleOverlay = false;     // F3: the frame-time overlay
+    bool shot = false;              // F12: a shot for --shots
     // Menu navigation: arrows, the pad's d-pad or left stick (-1 back, +1 on),
     // Enter or the pad's A, Escape or the pad's B.
     int navigate = 0;

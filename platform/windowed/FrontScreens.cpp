@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr Rect kFullCanvas{0, 0, GuiCanvas::kReferenceWidth, GuiCanvas::kReferenceHeight};
 constexpr Rect kQuitPanel{610, 380, 700, 300};
 constexpr Rect kQuitTitle{610, 410, 700, 80};
 constexpr Rect kQuitYes{660, 540, 270, 90};
@@ -60,12 +59,32 @@ const GuiStyle& small() {
     static const GuiStyle style = textStyle(kSmallSize, TextAlignment::middleCenter);
     return style;
 }
+const GuiStyle& filled() {
+    static const GuiStyle style = [] {
+        GuiStyle s;
+        s.name = FrontScreens::kFillStyle;
+        return s;
+    }();
+    return style;
+}
 const GuiStyle& title() {
     static const GuiStyle style = textStyle(kTitleSize, TextAlignment::middleCenter);
     return style;
 }
 
 bool button(Rect r, const std::string& text, const GuiStyle& style = centred()) { return gui::button(r, text, &style); }
+
+// The built-in box is see-through: each layer darkens what lies below, so a few make a screen stand out.
+constexpr int kDimLayers = 3;
+void dim(Rect r) {
+    for (int i = 0; i < kDimLayers; ++i) gui::box(r);
+}
+
+// The whole GUI screen, in reference canvas pixels (it may reach past the canvas).
+Rect wholeScreen() {
+    const Vec2 offset = GuiCanvas::current().referenceOffset;
+    return {-offset.x, -offset.y, float(App::screenWidth()), float(App::screenHeight())};
+}
 
 // The pointer on the reference canvas.
 Vec2 pointer() { return Input::plain().mousePosition() - GuiCanvas::current().referenceOffset; }
@@ -169,7 +188,8 @@ void FrontScreens::draw() {
 
 void FrontScreens::drawQuitConfirm() {
     gui::useReferenceCanvas();
-    gui::box(kQuitPanel);
+    gui::box(wholeScreen());
+    dim(kQuitPanel);
     gui::label(kQuitTitle, "Quit Thicket?", &title());
     if (button(kQuitYes, "Quit")) App::quit();
     if (button(kQuitNo, "Cancel")) screen_ = Screen::None;
@@ -177,7 +197,8 @@ void FrontScreens::drawQuitConfirm() {
 
 void FrontScreens::drawPauseMenu() {
     gui::useReferenceCanvas();
-    gui::box(kPausePanel);
+    gui::box(wholeScreen());
+    dim(kPausePanel);
     gui::label({kPausePanel.x, kPausePanel.y + 10, kPausePanel.width, 80}, "Paused", &title());
     const struct {
         const char* text;
@@ -207,7 +228,7 @@ void FrontScreens::numberSlider(float y, const char* label, float& value, float 
     const Rect bar{kControlX, y + 8, kControlWidth, kRowHeight - 16};
     gui::box(bar);
     const float fill = most > least ? clamp01((value - least) / (most - least)) : 0.0f;
-    gui::box({bar.x, bar.y, bar.width * fill, bar.height}, "", &caption());
+    gui::box({bar.x, bar.y, bar.width * fill, bar.height}, "", &filled());
     gui::label({kValueX, y, 200, kRowHeight}, formatFixed(value, 2), &caption());
     const Vec2 p = pointer();
     if (gui::isRepaint() && Input::plain().mouseHeld(0) && bar.contains(p)) {
@@ -218,7 +239,7 @@ void FrontScreens::numberSlider(float y, const char* label, float& value, float 
 
 void FrontScreens::drawSettings() {
     gui::useReferenceCanvas();
-    gui::box(kFullCanvas);
+    dim(wholeScreen());
     gui::label(kTitle, "Settings", &title());
     float y = kSettingsFirstRow;
     auto row = [&] {
@@ -278,7 +299,7 @@ void FrontScreens::bindingRow(float y, const std::string& label, const std::stri
 
 void FrontScreens::drawControls() {
     gui::useReferenceCanvas();
-    gui::box(kFullCanvas);
+    dim(wholeScreen());
     gui::label(kTitle, "Controls", &title());
     gui::label({kKeyX, kControlsFirstRow - 50, kBindingWidth, 40}, "Keyboard and mouse", &small());
     gui::label({kPadX, kControlsFirstRow - 50, kBindingWidth, 40}, "Gamepad", &small());

@@ -34,6 +34,10 @@ public:
 
     // The scene's three sliders by object name: the settings screen draws them.
     static bool drawsSlider(const std::string& objectName);
+    // The style of a slider's filled part: the painter draws it in the bar colour.
+    static constexpr const char* kFillStyle = "front slider fill";
+    // Screens that cover the whole window: the scene's widgets are not drawn over them.
+    bool covers() const { return screen_ == Screen::Settings || screen_ == Screen::Controls; }
 
 private:
     struct Capture {

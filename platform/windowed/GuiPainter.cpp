@@ -14,6 +14,7 @@
 #include "platform/core/Clock.h"
 #include "platform/gui/GuiCanvas.h"
 #include "platform/gui/GuiContext.h"
+#include "platform/windowed/FrontScreens.h"
 #include "platform/windowed/render/TextureCache.h"
 #include "platform/base/FaceLog.h"
 
@@ -230,7 +231,7 @@ void GuiPainter::paint() {
                 // A label too narrow for a line of text (the loading caption's 50 pixels) keeps it on one line.
                 case PaintKind::Label: text(r, 0.0f, r.width >= kLeastWrapWidth ? r.width : 0.0f); break;
                 case PaintKind::Box:
-                    background(kBoxColour);
+                    background(c.style.name == FrontScreens::kFillStyle ? kBarColour : kBoxColour);
                     text(r, kPadding, 0.0f);
                     break;
                 case PaintKind::Button: {

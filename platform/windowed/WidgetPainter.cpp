@@ -1,5 +1,7 @@
 #include "platform/windowed/WidgetPainter.h"
 
+#include <algorithm>
+
 #include "platform/components/Camera.h"
 #include "platform/core/World.h"
 #include "platform/gui/BarWidget.h"
@@ -30,6 +32,8 @@ Vec2 screenPoint(const SceneObject& o, Vec2 screen) {
     return {p.x * screen.x, (1.0f - p.y) * screen.y};
 }
 
+constexpr float kLineHeight = 1.4f;  // a line of text of size S takes S times this
+
 Rect centredOn(Vec2 point, Vec2 size) { return {point.x - size.x * 0.5f, point.y - size.y * 0.5f, size.x, size.y}; }
 
 PaintedCall text(PaintKind kind, Rect rect, const std::string& words, float size, TextAlignment alignment) {
@@ -53,9 +57,12 @@ PaintedCall bar(Rect rect, float fill, std::string caption) {
 PaintList WidgetPainter::collect(Vec2 screen) {
     World& world = World::get();
     PaintList list;
-    for (TextLabel* label : world.findAllComponents<TextLabel>())
-        list.push_back(text(PaintKind::Label, centredOn(screenPoint(label->object(), screen), kLabelSize), label->text,
-                            kLabelFontSize, TextAlignment::middleCenter));
+    for (TextLabel* label : world.findAllComponents<TextLabel>()) {
+        const float size = label->fontSize > 0 ? float(label->fontSize) : kLabelFontSize;
+        const Vec2 area{kLabelSize.x, std::max(kLabelSize.y, size * kLineHeight)};
+        list.push_back(text(PaintKind::Label, centredOn(screenPoint(label->object(), screen), area), label->text, size,
+                            TextAlignment::middleCenter));
+    }
     for (ScreenText* words : world.findAllComponents<ScreenText>()) {
         const Vec2 at = screenPoint(words->object(), screen);
         if (owningButton(words->object()))

@@ -4,6 +4,9 @@
 #include <backends/imgui_impl_opengl3.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/App.h"
@@ -23,6 +26,7 @@
 #include "platform/gui/ScreenRequest.h"
 #include "platform/windowed/FrontScreens.h"
 #include "platform/windowed/GamePause.h"
+#include "platform/windowed/GuiRecordFile.h"
 #include "platform/windowed/GuiPainter.h"
 #include "platform/windowed/TouchOverlay.h"
 #include "platform/windowed/WidgetPainter.h"
@@ -161,6 +165,7 @@ void WindowedFace::render() {
     timer_->guiDrawEnded();
     ++framesDrawn_;
     takeScreenshotIfDue();
+    if (shotRequested_) takeShot();
     window_.swap();
     timer_->frameDone();
     handleEvents();
@@ -198,7 +203,7 @@ void WindowedFace::drawGuiLayer() {
     parts_->gui.prepareFonts();
     ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
-    parts_->gui.addWidgets(WidgetPainter::collect({w, h}));
+    parts_->gui.addWidgets(screens_ && screens_->covers() ? PaintList{} : WidgetPainter::collect({w, h}));
     parts_->gui.paint();
     if (options_.play && input_->touchControlsShown()) TouchOverlay::draw(input_->touchControls());
     if (overlay_) FrameOverlay::draw(*timer_, parts_->scene.stats(), window_.rendererName());
@@ -212,6 +217,28 @@ bool WindowedFace::saveKeptFrame(std::string& error) const {
         return false;
     }
     return GameWindow::writePng(kept_, keptFile_, error);
+}
+
+// A shot shows what a person sees and what the test needs to judge it.
+void WindowedFace::takeShot() {
+    shotRequested_ = false;
+    const std::string base = (std::filesystem::path(options_.shotsFolder) / ("shot-" + std::to_string(++shotsTaken_))).string();
+    std::string error;
+    if (!window_.saveScreenshot(base + ".png", error)) FaceLog::error(error);
+    nlohmann::json shot;
+    shot["scene"] = World::get().sceneName();
+    shot["window"] = {window_.width(), window_.height()};
+    shot["pointerFree"] = pointerFree_;
+    shot["screen"] = screens_ ? int(screens_->screen()) : 0;
+    shot["calls"] = paintJson(parts_->gui.lastPaint(), GuiCanvas::current());
+    if (const Camera* camera = Camera::main()) {
+        const Vec3 p = camera->object().position(), e = camera->object().eulerAngles();
+        shot["camera"] = {{"position", {p.x, p.y, p.z}}, {"euler", {e.x, e.y, e.z}}};
+    }
+    const InputFrame& input = Input::instance().current();
+    shot["buttons"] = input.buttons;
+    shot["axes"] = input.axes;
+    std::ofstream(base + ".json") << shot.dump(1) << "\n";
 }
 
 void WindowedFace::takeScreenshotIfDue() {
@@ -231,6 +258,7 @@ void WindowedFace::handleEvents() {
     const WindowEvents events = input_->pumpEvents(windowSize, screen);
     if (events.quit) closed_ = true;
     if (events.toggleOverlay) overlay_ = !overlay_;
+    if (events.shot && !options_.shotsFolder.empty()) shotRequested_ = true;
     if (events.toggleFullscreen) window_.toggleFullscreen();
     if (events.focusGained) focused_ = true;
     if (events.focusLost) {
@@ -247,6 +275,7 @@ void WindowedFace::handleEvents() {
     input_->setPlaying(playing);
     const bool locked = playing && App::cursorLocked() && !options_.touch && !input_->touchControlsShown();
     input_->setPointerFree(!locked);
+    pointerFree_ = !locked;
     window_.setRelativeMouse(focused_ && locked);
     if (ScreenRequest::take() == ScreenRequest::kSettings) screens_->open(FrontScreens::Screen::Settings);
     navigate(events);

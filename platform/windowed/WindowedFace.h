@@ -29,6 +29,8 @@ struct FaceOptions {
     bool touch = false;
     // Where the settings screen saves (play only); empty: it saves nowhere.
     std::string settingsFile;
+    // F12 saves numbered shots here; empty: F12 does nothing.
+    std::string shotsFolder;
 };
 
 class WindowedFace final : public EngineSubsystem {
@@ -69,6 +71,7 @@ private:
     void drawScene();
     void drawGuiLayer();
     void takeScreenshotIfDue();
+    void takeShot();
     void handleEvents();
     void openSound();
     void fitCanvas();
@@ -93,6 +96,9 @@ private:
     bool screenshotTaken_ = false;
     int framesDrawn_ = 0;
     std::string keptFile_;
+    bool shotRequested_ = false;
+    int shotsTaken_ = 0;
+    bool pointerFree_ = true;
     GameWindow::Frame kept_;
     std::string soundDevice_;
 };
