@@ -3,3 +3,4 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 python3 tools/assets/make_assets.py assets
+python3 tools/assets/make_scenes.py assets
