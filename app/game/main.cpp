@@ -233,6 +233,8 @@ bool startScene(const Options& o) {
 bool startGame(const Options& o, const char* argv0) {
     Log::instance().setEcho(&std::cerr);
     setAssetsFolder((o.assets.empty() ? findAssets(argv0) : fs::path(o.assets)).string());
+    // The game shows a fallback for a broken asset and says why; a scenario refuses it.
+    setAssetFailuresFatal(!o.scenario.empty());
     Random::instance().seed(o.seed.value_or(1));
     Prefs::instance().open(prefsFolder(o));
     return readBuildList() && startScene(o);
