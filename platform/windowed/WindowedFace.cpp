@@ -173,3 +173,9 @@ void WindowedFace::handleEvents() {
         App::setScreenSize(window_.width(), window_.height());
     window_.setRelativeMouse(options_.play && focused_ && App::cursorLocked() && !input_->touchControlsShown());
 }
+
+std::string WindowedFace::renderCounts() const {
+    const SceneRenderer::Stats& s = parts_->scene.stats();
+    return std::to_string(s.cameras) + " cameras, " + std::to_string(s.drawCalls) + " draw calls, " +
+           std::to_string(s.triangles) + " triangles";
+}
