@@ -148,6 +148,7 @@ def benchmark(plants):
 
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "assets")
+    os.makedirs(os.path.join(root, "scenes"), exist_ok=True)
     names = []
     write(root, "model-sheet.scene.json",
           {"scene": "Model Sheet", "objects": [camera([0, 26, -22], [36, 0, 0], 60)] + sheet_objects()})
