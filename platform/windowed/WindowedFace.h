@@ -55,6 +55,8 @@ public:
 
     const FrameTimer& timer() const { return *timer_; }
     std::string rendererName() const { return window_.rendererName(); }
+    // Cameras, draw calls and triangles of the last frame drawn.
+    std::string renderCounts() const;
     std::string soundDevice() const { return soundDevice_; }
     int framesDrawn() const { return framesDrawn_; }
     // What the last frame drew on the GUI layer, in GUI pixels.
