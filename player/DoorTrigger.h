@@ -10,9 +10,6 @@
 //   IRuzspiests  a movement is in progress
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class DoorTrigger : public Component {
 public:
     Ref<SceneObject> door;

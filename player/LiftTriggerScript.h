@@ -12,9 +12,6 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class LiftTriggerScript : public Component {
 public:
     Ref<SceneObject> lift;
