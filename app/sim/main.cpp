@@ -2,6 +2,7 @@
 #include <iostream>
 #include <string>
 
+#include "platform/engine/Engine.h"
 #include "platform/headless/ScenarioRunner.h"
 
 int main(int argc, char** argv) {
@@ -11,5 +12,10 @@ int main(int argc, char** argv) {
         std::cerr << "thicket-sim: " << error << "; " << runnerUsage() << std::endl;
         return ScenarioRunner::kRefused;
     }
+    if (options.help) {
+        std::cout << runnerUsage() << "\n" << runnerHelp();
+        return ScenarioRunner::kPassed;
+    }
+    Engine engine;
     return ScenarioRunner(std::move(options)).run();
 }

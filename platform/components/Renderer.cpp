@@ -6,6 +6,6 @@ void Renderer::describe(ClassBuilder<Renderer>& c) {
     c.field("mesh", &Renderer::mesh)
         .field("color", &Renderer::color)
         .field("texture", &Renderer::texture)
-        .property("visible", [](const Renderer& r) { return r.visible(); }, [](Renderer& r, bool on) { r.setVisible(on); });
+        .enabledAlias("visible");
 }
 REGISTER_COMPONENT(Renderer);

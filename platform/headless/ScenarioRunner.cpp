@@ -76,7 +76,16 @@ bool isOption(std::string_view arg, std::string_view option) {
 
 }  // namespace
 
-const char* runnerUsage() { return "usage: thicket-sim SCENARIO.json [--seed N] [--verbose] [--assets DIR] [--prefs DIR]"; }
+const char* runnerUsage() { return "usage: thicket-sim SCENARIO.json [--seed N] [--verbose] [--assets DIR] [--prefs DIR] [--help]"; }
+
+const char* runnerHelp() {
+    return "  --seed N        the random generator's seed, over the scenario's\n"
+           "  --verbose       write each step as it plays, and the engine log, to standard error\n"
+           "  --assets DIR    the assets folder (default: found beside the executable)\n"
+           "  --prefs DIR     the preferences store (default: a fresh temporary folder)\n"
+           "  --help          this text\n"
+           "Exit codes: 0 all passed, 1 an expectation failed, 2 the scenario could not be used.\n";
+}
 
 bool parseRunnerArguments(int argc, const char* const* argv, RunnerOptions& options, std::string& error) {
     for (int i = 1; i < argc; ++i) {
@@ -84,6 +93,9 @@ bool parseRunnerArguments(int argc, const char* const* argv, RunnerOptions& opti
         std::string value;
         if (arg == "--verbose") {
             options.verbose = true;
+        } else if (arg == "--help") {
+            options.help = true;
+            return true;
         } else if (isOption(arg, "--seed")) {
             if (!takeValue(argc, argv, i, "--seed", value, error)) return false;
             char* end = nullptr;
@@ -139,6 +151,7 @@ int ScenarioRunner::run() {
     AddressAccess access(converter);
     RunReport report(std::cout);
     StepPlayer player(access, converter, report, input_, [this] { restart(); });
+    if (options_.verbose) player.traceTo(&std::cerr);
     player.play(scenario_->steps);
     report.close();
     return report.failed() ? kFailed : kPassed;

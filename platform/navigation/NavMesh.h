@@ -59,8 +59,10 @@ public:
 
     static constexpr float kDefaultSearch = 2.0f;
 
-private:
+    // Made by the engine's assembly only.
     NavMesh();
+
+private:
     std::unique_ptr<navigation_detail::MeshQuery> query_;
     Settings settings_;
     PathBudget budget_;
