@@ -5,6 +5,7 @@
 #include "platform/core/World.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/RigidBody.h"
 
 namespace {
 // Closer than this to a point, a soldier is there.
@@ -18,6 +19,8 @@ constexpr float kFallenBehind = 3.0f;
 constexpr float kTurnDegreesPerSecond = 270.0f;
 // Crouched, the body collider keeps this share of its standing height.
 constexpr float kCrouchedShare = 0.65f;
+// How hard a dead soldier's ragdoll is thrown back, metres per second.
+constexpr float kKnockDownSpeed = 2.0f;
 
 Vec3 flat(Vec3 v) { return {v.x, 0.0f, v.z}; }
 }  // namespace
@@ -192,8 +195,17 @@ void Soldier::die() {
     stopSequences();
     standStill();
     object().setTag("Untagged");
-    if (ragdoll) World::get().instantiate(*ragdoll, object().position(), object().rotation());
+    if (ragdoll) knockDown(World::get().instantiate(*ragdoll, object().position(), object().rotation()));
     World::get().destroy(&object());
+}
+
+// The body falls away from the shooter rather than balancing on its legs.
+void Soldier::knockDown(SceneObject* body) {
+    RigidBody* chest = body ? body->getInChildren<RigidBody>() : nullptr;
+    if (!chest) return;
+    Vec3 away = target ? normalize(flat(object().position() - target->position())) : Vec3::zero();
+    if (lengthSquared(away) == 0.0f) away = -object().forward();
+    chest->addForce(away * kKnockDownSpeed, ForceMode::VelocityChange);
 }
 
 // ---- Legs -------------------------------------------------------------------

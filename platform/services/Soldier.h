@@ -101,6 +101,7 @@ private:
     void faceTarget();
     bool lostTarget() const;
     void die();
+    void knockDown(SceneObject* body);
 
     // Senses and weapons (Soldier_senses.cpp).
     Vec3 eye() const;
