@@ -49,6 +49,7 @@ void Soldier::describe(ClassBuilder<Soldier>& c) {
         .field("ragdoll", &Soldier::ragdoll)
         .field("shotSound", &Soldier::shotSound)
         .field("aimMask", &Soldier::aimMask)
+        .field("model", &Soldier::model)
         .field("state", &Soldier::state, {"Patrol", "Alert", "TakeCover", "InCover", "Engage", "Dead"})
         .field("crouched", &Soldier::crouched)
         .field("coverPoint", &Soldier::coverPoint)
@@ -66,6 +67,7 @@ void Soldier::onFirstTick() {
         standingHeight_ = body->height;
         standingCenter_ = body->center;
     }
+    if (model) standingModelScale_ = model->localScale();
 }
 
 void Soldier::onFrameTick() {
@@ -244,8 +246,14 @@ void Soldier::walkStraight() {
             rotateTowards(object().rotation(), lookRotation(heading), kTurnDegreesPerSecond * Clock::deltaTime()));
 }
 
+// What is seen squats with what is hit, so that a player aims at what is there.
 void Soldier::setCrouched(bool down) {
     crouched = down;
+    if (model) {
+        Vec3 squat = standingModelScale_;
+        if (down) squat.y *= kCrouchedShare;
+        model->setLocalScale(squat);
+    }
     CapsuleCollider* body = object().get<CapsuleCollider>();
     if (!body || standingHeight_ <= 0.0f) return;
     body->height = down ? standingHeight_ * kCrouchedShare : standingHeight_;

@@ -25,6 +25,7 @@
 //   ragdoll                      template that replaces it when it dies
 //   shotSound                    played on its AudioSource for every bullet
 //   aimMask                      layers its sight and bullets hit
+//   model                        what is seen of it; squats with the body collider behind cover
 //   state, crouched, coverPoint, lastKnownPosition, shotsFired   what it does (read by tests and tools)
 #include <memory>
 #include <optional>
@@ -67,6 +68,7 @@ public:
     std::shared_ptr<const Template> ragdoll;
     ClipRef shotSound;
     LayerMask aimMask;
+    Ref<SceneObject> model;
 
     SoldierState state = SoldierState::Patrol;
     bool crouched = false;
@@ -129,5 +131,6 @@ private:
     float moveSpeed_ = 0.0f;
     bool moving_ = false;
     float standingHeight_ = 0.0f;
+    Vec3 standingModelScale_{1, 1, 1};
     Vec3 standingCenter_{};
 };
