@@ -173,8 +173,9 @@ WindowEvents DeviceInput::pumpEvents(Vec2 window, Vec2 screen) {
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
                 pointer_ = scaled({float(e.motion.x), float(e.motion.y)}, window, screen);
-                if (mouseAsTouch_ && (e.motion.state & SDL_BUTTON_LMASK)) {
-                    handleFinger(SDL_FINGERMOTION, kMouseFinger, pointer_);
+                // With --touch the mouse is a finger: it moves the controls it holds, never the view by itself.
+                if (mouseAsTouch_) {
+                    if (e.motion.state & SDL_BUTTON_LMASK) handleFinger(SDL_FINGERMOTION, kMouseFinger, pointer_);
                     break;
                 }
                 pointerDelta_ += Vec2{float(e.motion.xrel), float(e.motion.yrel)};

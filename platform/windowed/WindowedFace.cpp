@@ -235,8 +235,15 @@ void WindowedFace::takeShot() {
         const Vec3 p = camera->object().position(), e = camera->object().eulerAngles();
         shot["camera"] = {{"position", {p.x, p.y, p.z}}, {"euler", {e.x, e.y, e.z}}};
     }
+    shot["touch"] = nlohmann::json::array();
+    if (input_->touchControlsShown())
+        for (const TouchControls::Control& c : input_->touchControls().controls()) {
+            const Vec2 at = GuiCanvas::current().toWindow(c.centre);
+            shot["touch"].push_back({{"name", c.name}, {"centre", {at.x, at.y}}, {"radius", c.radius * GuiCanvas::current().scale}});
+        }
     const InputFrame& input = Input::instance().current();
     shot["buttons"] = input.buttons;
+    shot["touchHeld"] = input.touch;
     shot["axes"] = input.axes;
     std::ofstream(base + ".json") << shot.dump(1) << "\n";
 }
@@ -270,6 +277,8 @@ void WindowedFace::handleEvents() {
         window_.setRelativeMouse(false);
         return;
     }
+    if (ScreenRequest::take() == ScreenRequest::kSettings) screens_->open(FrontScreens::Screen::Settings);
+    navigate(events);
     // The pointer is locked only while a level is played with no screen over it.
     const bool playing = GamePause::playing() && screens_->screen() == FrontScreens::Screen::None;
     input_->setPlaying(playing);
@@ -277,8 +286,6 @@ void WindowedFace::handleEvents() {
     input_->setPointerFree(!locked);
     pointerFree_ = !locked;
     window_.setRelativeMouse(focused_ && locked);
-    if (ScreenRequest::take() == ScreenRequest::kSettings) screens_->open(FrontScreens::Screen::Settings);
-    navigate(events);
 }
 
 // Keyboard and pad work the buttons of whatever screen is up, in the order they are drawn.
