@@ -55,6 +55,8 @@ public:
 
     const FrameTimer& timer() const { return *timer_; }
     std::string rendererName() const { return window_.rendererName(); }
+    int windowWidth() const { return window_.width(); }
+    int windowHeight() const { return window_.height(); }
     std::string soundDevice() const { return soundDevice_; }
     int framesDrawn() const { return framesDrawn_; }
     // What the last frame drew on the GUI layer, in GUI pixels.

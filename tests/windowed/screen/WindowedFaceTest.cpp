@@ -93,14 +93,30 @@ TEST_F(WindowedFace, AScenarioEndsInTheSameStateInBothFaces) {
     EXPECT_EQ(windowed.out, headless.out);
 }
 
-TEST_F(WindowedFace, ABrokenSettingsFileIsNamedAndTheGameStillRuns) {
+TEST_F(WindowedFace, ABadSettingsEntryIsNamedAloneAndTheGameStillRuns) {
     fs::create_directories(folder / "prefs");
-    std::ofstream(folder / "prefs" / "settings.json") << R"({"quality": 5})";
+    std::ofstream(folder / "prefs" / "settings.json") << R"({"quality": 5, "bindings": {"buttons": {"Jmup": ["key:j"]}}})";
     const Outcome r = screenshot(kTestAssets, "--size 640x360");
     EXPECT_EQ(r.exit, 0) << r.err;
-    EXPECT_NE(r.err.find("settings.json: /quality: expected a text; using the default settings"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("settings.json: /quality: expected a text; that entry keeps its default"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("settings.json: /bindings/buttons/Jmup: unknown action \"Jmup\" (nearest: \"Jump\")"), std::string::npos) << r.err;
     EXPECT_EQ(load(folder / "shot.png").width, 640);
-    EXPECT_EQ(read(folder / "prefs" / "settings.json"), R"({"quality": 5})") << "the player's file is left alone";
+    EXPECT_EQ(read(folder / "prefs" / "settings.json"), R"({"quality": 5, "bindings": {"buttons": {"Jmup": ["key:j"]}}})")
+        << "the player's file is left alone";
+}
+
+TEST_F(WindowedFace, AnUnreadableSettingsFileIsKeptAsBadBesideFreshDefaults) {
+    fs::create_directories(folder / "prefs");
+    const std::string broken = "{\"invertY\": true,\n \"quality\": \"high\"";
+    std::ofstream(folder / "prefs" / "settings.json") << broken;
+    const Outcome r = screenshot(kTestAssets, "--size 640x360");
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_NE(r.err.find("settings.json: 2:19: not valid JSON; kept as settings.json.bad, a new one holds the default settings"),
+              std::string::npos) << r.err;
+    EXPECT_EQ(read(folder / "prefs" / "settings.json.bad"), broken);
+    const nlohmann::json fresh = nlohmann::json::parse(read(folder / "prefs" / "settings.json"));
+    EXPECT_EQ(fresh["invertY"], false);
+    EXPECT_EQ(fresh["quality"], "medium");
 }
 
 TEST_F(WindowedFace, BadCommandLinesAreRefused) {
