@@ -184,6 +184,8 @@ WindowEvents DeviceInput::pumpEvents(Vec2 window, Vec2 screen) {
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
                 pointer_ = scaled({float(e.button.x), float(e.button.y)}, window, screen);
                 if (mouseAsTouch_ && e.button.button == SDL_BUTTON_LEFT) {
+                    // Off the controls (a menu, the layout editor) the finger is also the mouse's button.
+                    if (!touchControlsShown()) press("mouse:0");
                     handleFinger(SDL_FINGERDOWN, kMouseFinger, pointer_);
                     break;
                 }
@@ -194,6 +196,7 @@ WindowEvents DeviceInput::pumpEvents(Vec2 window, Vec2 screen) {
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
                 pointer_ = scaled({float(e.button.x), float(e.button.y)}, window, screen);
                 if (mouseAsTouch_ && e.button.button == SDL_BUTTON_LEFT) {
+                    release("mouse:0");
                     handleFinger(SDL_FINGERUP, kMouseFinger, pointer_);
                     break;
                 }

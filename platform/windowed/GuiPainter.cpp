@@ -168,6 +168,7 @@ void GuiPainter::catchCall(const GuiPaint& paint) {
     call.kind = kindOf(paint.call.kind);
     call.rect = paint.call.rect;
     call.offset = paint.call.windowOffset + paint.canvasOffset;
+    call.frontScreen = paint.overlay;
     call.matrix = paint.call.matrix;
     call.text = paint.call.text;
     call.style = paint.style;

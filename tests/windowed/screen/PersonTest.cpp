@@ -199,9 +199,15 @@ TEST_F(PersonAtTheWindow, ClicksThroughEntryAndMenuAndQuitsWithEscapeThenEnter) 
     EXPECT_TRUE(menu["pointerFree"]) << "the cursor is free on a screen with buttons";
     expectButtonsReadable(menu, p.image, 9);
 
-    const json* play = findCall(menu, "button", "Play");
-    ASSERT_NE(play, nullptr);
-    p.click(boxOf(*play).cx(), boxOf(*play).cy());
+    // The keyboard reaches the buttons in order; Enter presses the one reached.
+    p.key("Down");
+    const json reached = p.shot();
+    EXPECT_EQ(reached["focused"], "Play");
+    p.key("Right");
+    EXPECT_EQ(p.shot()["focused"], "Level 1");
+    p.key("Left");
+    EXPECT_EQ(p.shot()["focused"], "Play");
+    p.key("Return");
     const json loading = p.shotUntil([](const json& s) { return findCall(s, "label", "Loading Now...") != nullptr; });
     const json* caption = findCall(loading, "label", "Loading Now...");
     ASSERT_NE(caption, nullptr) << "Play reaches the first level's loading screen";
@@ -337,7 +343,24 @@ TEST_F(PersonAtTheWindow, TouchControlsWorkedWithTheMouseMoveLookAndFire) {
     p.release();
     EXPECT_NE(std::find(firing["touchHeld"].begin(), firing["touchHeld"].end(), "Fire"), firing["touchHeld"].end())
         << "the Fire control is held";
-    fs::copy_file(folder / "shots" / "shot-4.png", folder / "touch.png");
+
+    // The Pause control, then the layout editor from the settings: Fire moves to the middle and stays there.
+    p.click(controls["escape"]["centre"][0], controls["escape"]["centre"][1]);
+    const json paused = p.shotUntil([](const json& s) { return findCall(s, "button", "Settings") != nullptr; });
+    for (const char* step : {"Settings", "Keys, gamepad and touch", "Move the touch controls"}) {
+        const json now = p.shotUntil([&](const json& s) { return findCall(s, "button", step) != nullptr; });
+        const json* b = findCall(now, "button", step);
+        ASSERT_NE(b, nullptr) << step;
+        p.click(boxOf(*b).cx(), boxOf(*b).cy());
+    }
+    const json editor = p.shotUntil([](const json& s) { return findCall(s, "button", "Done") != nullptr; });
+    ASSERT_NE(findCall(editor, "label", "Drag a control to move it"), nullptr);
+    p.drag(controls["Fire"]["centre"][0], controls["Fire"]["centre"][1], 640, 360, 100);
+    pause(300);
+    const json saved = json::parse(read(folder / "prefs" / "settings.json"));
+    ASSERT_TRUE(saved["touchLayout"].contains("Fire")) << saved["touchLayout"].dump();
+    EXPECT_NEAR(saved["touchLayout"]["Fire"][0].get<float>(), 0.5f, 0.02f);
+    EXPECT_NEAR(saved["touchLayout"]["Fire"][1].get<float>(), 0.5f, 0.02f);
 }
 
 }  // namespace
