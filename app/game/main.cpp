@@ -16,8 +16,10 @@
 
 #include "platform/core/App.h"
 #include "platform/core/Assets.h"
+#include "platform/core/BuildList.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/World.h"
+#include "platform/engine/Engine.h"
 #include "platform/gui/GuiCanvas.h"
 #include "platform/headless/ScenarioRunner.h"
 #include "platform/base/Log.h"
@@ -205,21 +207,11 @@ bool parse(int argc, char** argv, Options& o) {
 
 fs::path prefsFolder(const Options& o) { return o.prefs.empty() ? Prefs::defaultFolder() : fs::path(o.prefs); }
 
-// One scene file per line, relative to the assets folder, in build order.
+// The build list, assets/build.json: a JSON list of scene files in build order.
 bool readBuildList() {
-    const fs::path buildList = fs::path(assetsFolder()) / "build.json";
-    std::ifstream in(buildList);
-    std::string scenes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && scenes.empty()) {
-        std::cerr << "thicket: " << buildList.string() << ": cannot read the build list\n";
-        return false;
-    }
     try {
-        std::string line;
-        std::istringstream list(scenes);
-        while (std::getline(list, line))
-            if (!line.empty() && line[0] != '#')
-                World::get().addBuildScene(SceneLoader::loadFile((fs::path(assetsFolder()) / line).string()));
+        for (auto& scene : loadBuildList((fs::path(assetsFolder()) / "build.json").string()))
+            World::get().addBuildScene(std::move(scene));
     } catch (const LoadError& e) {
         std::cerr << e.what() << "\n";
         return false;
@@ -241,6 +233,8 @@ bool startScene(const Options& o) {
 bool startGame(const Options& o, const char* argv0) {
     Log::instance().setEcho(&std::cerr);
     setAssetsFolder((o.assets.empty() ? findAssets(argv0) : fs::path(o.assets)).string());
+    // The game shows a fallback for a broken asset and says why; a scenario refuses it.
+    setAssetFailuresFatal(!o.scenario.empty());
     Random::instance().seed(o.seed.value_or(1));
     Prefs::instance().open(prefsFolder(o));
     return readBuildList() && startScene(o);
@@ -393,6 +387,8 @@ int runScenario(const Options& o) {
 int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) return kBadInput;
+    // Started before the window opens and stopped after it closes: the face's parts join and leave inside.
+    Engine engine;
     if (options.headless && !options.scenario.empty()) return runScenario(options);
     if (options.headless) return runHeadless(options, argv[0]);
     if (!options.scenario.empty()) return runScenarioInWindow(options);

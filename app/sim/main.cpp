@@ -2,6 +2,7 @@
 #include <iostream>
 #include <string>
 
+#include "platform/engine/Engine.h"
 #include "platform/headless/ScenarioRunner.h"
 
 int main(int argc, char** argv) {
@@ -15,5 +16,6 @@ int main(int argc, char** argv) {
         std::cout << runnerUsage() << "\n" << runnerHelp();
         return ScenarioRunner::kPassed;
     }
+    Engine engine;
     return ScenarioRunner(std::move(options)).run();
 }

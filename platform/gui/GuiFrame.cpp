@@ -19,20 +19,16 @@ std::vector<Ref<Component>> componentsWithGui() {
     return list;
 }
 
-[[maybe_unused]] const bool kInstalled = (GuiFrame::instance(), true);
-
 }  // namespace
 
-GuiFrame& GuiFrame::instance() {
-    // Never destroyed: the world keeps a pointer to it until the very end.
-    static GuiFrame* frame = new GuiFrame();
-    return *frame;
-}
+GuiFrame& GuiFrame::instance() { return EnginePart<GuiFrame>::get(); }
 
+// The assembly adds it to the frame; it drives the world's GUI phase while it lives.
 GuiFrame::GuiFrame() {
-    World::get().addSubsystem(this);
     World::get().setGuiDriver([this](const std::function<void()>&) { runPasses(); });
 }
+
+GuiFrame::~GuiFrame() { World::get().setDefaultGuiDriver(); }
 
 void GuiFrame::runPasses() {
     const InputFace& mouse = Input::plain();

@@ -6,12 +6,16 @@
 // tick order, each starting from a fresh GUI state.
 #include <functional>
 
+#include "platform/core/EnginePart.h"
 #include "platform/core/World.h"
 #include "platform/gui/Gui.h"
 
 class GuiFrame final : public EngineSubsystem {
 public:
     static GuiFrame& instance();
+    // Made by the engine's assembly only.
+    GuiFrame();
+    ~GuiFrame() override;
 
     void runPasses();
     // Screens of the front end (settings, quit confirmation, pause menu) drawn
@@ -26,7 +30,6 @@ public:
     void reset() override;
 
 private:
-    GuiFrame();
     void runPass(GuiEvent event, Vec2 point, bool dragPress);
     Overlay overlay_;
 };
