@@ -6,7 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/components/AnimationPlayer.h"
 #include "platform/core/Clock.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Describe.h"
 
 using nlohmann::json;
@@ -73,7 +75,7 @@ bool Animator::setStatesFromJson(const std::string& text, std::string& error) {
         const json& entry = value[i];
         if (!entry.is_object()) return fail(error, place, "expected a state object");
         if (!entry.contains("name")) return fail(error, place, "missing \"name\"");
-        State state{"", {}, kDefaultFade};
+        State state{"", {}, kDefaultFade, ""};
         for (const auto& [key, item] : entry.items()) {
             const Place at = place / key;
             if (key == "name") {
@@ -83,6 +85,9 @@ bool Animator::setStatesFromJson(const std::string& text, std::string& error) {
                 if (!item.is_number() || !(item.get<float>() >= 0.0f) || !std::isfinite(item.get<float>()))
                     return fail(error, at, "expected seconds, 0 or more");
                 state.fade = item.get<float>();
+            } else if (key == "clip") {
+                if (!item.is_string()) return fail(error, at, "expected a clip name");
+                state.clip = item.get<std::string>();
             } else if (key == "when") {
                 if (!item.is_object()) return fail(error, at, "expected an object of flags, {\"Open\": true}");
                 for (const auto& [parameter, flag] : item.items()) {
@@ -90,7 +95,7 @@ bool Animator::setStatesFromJson(const std::string& text, std::string& error) {
                     state.when.push_back({parameterId(parameter), flag.get<bool>()});
                 }
             } else {
-                return fail(error, at, "unknown key \"" + key + "\" (expected name, when, fade)");
+                return fail(error, at, "unknown key \"" + key + "\" (expected name, when, fade, clip)");
             }
         }
         for (const State& earlier : states)
@@ -154,6 +159,14 @@ int Animator::stateToEnter() const {
 void Animator::beginTransition(int to) {
     next_ = to;
     fadeElapsed_ = 0.0;
+    playClipOf(states_[std::size_t(to)]);
+}
+
+// The state's clip fades in on the object's animation player over the
+// state's fade, whether the clip is inline or from a model file.
+void Animator::playClipOf(const State& state) {
+    if (state.clip.empty()) return;
+    if (AnimationPlayer* player = object().get<AnimationPlayer>()) player->crossFade(state.clip, state.fade);
 }
 
 void Animator::finishTransition() {
@@ -163,6 +176,8 @@ void Animator::finishTransition() {
 
 // A transition runs to its end before the next one may start.
 void Animator::onFrameTick() {
+    if (!entered_ && !states_.empty()) playClipOf(states_[std::size_t(current_)]);
+    entered_ = true;
     if (next_ >= 0) {
         fadeElapsed_ += Clock::deltaTime();
         if (fadeElapsed_ >= double(states_[std::size_t(next_)].fade) - kEndSlack) finishTransition();
