@@ -47,10 +47,17 @@ void GuiFrame::runPasses() {
 void GuiFrame::runPass(GuiEvent event, Vec2 point, bool dragPress) {
     GuiContext& context = GuiContext::instance();
     context.beginPass(event, point, dragPress);
-    for (const Ref<Component>& c : componentsWithGui()) {
-        if (!c || !c->activeAndEnabled()) continue;
+    const bool modal = overlay_.modal && overlay_.modal();
+    if (event == GuiEvent::Repaint || !modal)
+        for (const Ref<Component>& c : componentsWithGui()) {
+            if (!c || !c->activeAndEnabled()) continue;
+            context.beginComponent();
+            c->onGui();
+        }
+    if (overlay_.draw) {
         context.beginComponent();
-        c->onGui();
+        context.overlay = true;
+        overlay_.draw();
     }
     context.endPass();
 }

@@ -7,6 +7,7 @@
 class TextLabel : public Component {
 public:
     std::string text;
+    int fontSize = 0;  // GUI pixels; 0: the windowed face's label size
 
     static void describe(ClassBuilder<TextLabel>& c);
 };

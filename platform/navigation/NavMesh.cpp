@@ -131,12 +131,17 @@ PathResult NavMesh::findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) con
 }
 
 void NavMesh::frameStart() {
+    budget_.newFrame();
     if (agents_ > 0) ensureBaked();
 }
 
-void NavMesh::sceneUnloading() { invalidate(); }
+void NavMesh::sceneUnloading() {
+    invalidate();
+    budget_.clear();
+}
 
 void NavMesh::reset() {
     invalidate();
     settings_ = {};
+    budget_ = PathBudget();
 }

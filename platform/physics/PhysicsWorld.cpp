@@ -152,6 +152,8 @@ void WorldState::destroyLibraryWorld() {
 
 void WorldState::clear() {
     removeAll([](SceneObject&) { return true; });
+    for (auto& j : joints) j->component->state_ = nullptr;
+    joints.clear();
     ignoredPairs.clear();
     touching.clear();
     reports.clear();
@@ -484,6 +486,7 @@ void WorldState::teleport(BodyState& b) {
 }
 
 void WorldState::takeOut(BodyState& b) {
+    unlinkJointsOn(b);
     if (!b.inWorld) return;
     world->removeRigidBody(b.body.get());
     b.inWorld = false;
@@ -512,6 +515,7 @@ void WorldState::flush() {
     for (std::size_t i = 0; i < colliders.size(); ++i) refreshCollider(*colliders[i]);
     for (auto& b : bodies) refreshBody(*b);
     for (auto& c : colliders) placeCollider(*c);
+    refreshJoints();
     caughtUp = epoch;
     fresh.clear();
 }
