@@ -233,6 +233,8 @@ bool startScene(const Options& o) {
 bool startGame(const Options& o, const char* argv0) {
     Log::instance().setEcho(&std::cerr);
     setAssetsFolder((o.assets.empty() ? findAssets(argv0) : fs::path(o.assets)).string());
+    // The game shows a fallback for a broken asset and says why; a scenario refuses it.
+    setAssetFailuresFatal(!o.scenario.empty());
     Random::instance().seed(o.seed.value_or(1));
     Prefs::instance().open(prefsFolder(o));
     return readBuildList() && startScene(o);
@@ -287,11 +289,12 @@ void printBenchmark(const std::vector<FrameBreakdown>& frames, const WindowedFac
     for (const FrameBreakdown& f : frames) totals.push_back(f.frame);
     std::sort(totals.begin(), totals.end());
     const auto percentile = [&](double p) { return totals.empty() ? 0.0 : totals[std::size_t(p * double(totals.size() - 1))]; };
-    std::cout << "benchmark: scene \"" << World::get().sceneName() << "\", " << App::screenWidth() << "x"
-              << App::screenHeight() << ", quality " << settings.quality.name << ", " << frames.size()
+    std::cout << "benchmark: scene \"" << World::get().sceneName() << "\", " << face.windowWidth() << "x"
+              << face.windowHeight() << ", quality " << settings.quality.name << ", " << frames.size()
               << " frames on " << face.rendererName() << "\n"
               << FrameOverlay::report(mean) << "frame median " << percentile(0.5) << " ms, 95th percentile "
-              << percentile(0.95) << " ms\n";
+              << percentile(0.95) << " ms\n"
+              << "last frame: " << face.renderCounts() << "\n";
 }
 
 // A frame at most every 1/cap seconds: the settings' cap, else the display's

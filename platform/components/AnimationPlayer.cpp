@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/assets/ModelFile.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Describe.h"
 #include "platform/core/JsonReader.h"
@@ -171,6 +172,9 @@ void AnimationPlayer::describe(ClassBuilder<AnimationPlayer>& c) {
     c.dataField(
          "clips", [](const AnimationPlayer& a) { return a.clipNames(); },
          [](AnimationPlayer& a, const std::string& text, std::string& error) { return a.setClipsFromJson(text, error); })
+        .dataField(
+            "model", [](const AnimationPlayer& a) { return a.model() ? a.model()->path : std::string(); },
+            [](AnimationPlayer& a, const std::string& text, std::string& error) { return a.setModelFromJson(text, error); })
         .field("wrapMode", &AnimationPlayer::wrapMode, kWrapModeNames)
         .field("playAtStart", &AnimationPlayer::playAtStart)
         .op("play", &AnimationPlayer::play)
@@ -204,6 +208,7 @@ ValueList AnimationPlayer::clipNames() const {
 void AnimationPlayer::setClips(std::vector<AnimationClip> clips) {
     clips_.clear();
     queued_.clear();
+    addModelClips();
     for (AnimationClip& clip : clips) addClip(std::move(clip));
 }
 
@@ -423,6 +428,7 @@ double AnimationPlayer::sampleTime(const Playback& p) const {
 }
 
 void AnimationPlayer::applyPose() {
+    // Model clips pose the model's nodes (modelSamples), not the object.
     auto contributes = [](const Playback& p) { return p.playing && p.weight > 0.0f && !p.clip.keys.empty(); };
     std::optional<int> topLayer;
     for (const Playback& p : clips_)

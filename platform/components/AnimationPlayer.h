@@ -7,11 +7,14 @@
 //                  "keys": [{"t": 0, "position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1]}]}]
 //                (each key may give any of the three; rotation is Euler degrees or a quaternion)
 //   wrapMode     what a clip does at its end when its own wrap mode is "default"
+//   model        {"asset": "models/NAME.glb"}: adds the file's clips by the names
+//                stored in it (AnimationPlayer_model.cpp)
 //   playAtStart  the clip to play when the component is first enabled on an active object ("" none)
 //
 // Clips on the same layer compete: play() and crossFade() stop or fade out
 // the others there, and the pose comes from the highest layer that plays a
 // keyed clip. Names of clips the player does not have are ignored.
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,9 +22,6 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Value.h"
-
-template <class T>
-class ClassBuilder;
 
 enum class WrapMode { Default, Once, Loop, PingPong, ClampForever };
 
@@ -31,6 +31,10 @@ struct AnimationKey {
     std::optional<Quat> rotation;
     std::optional<Vec3> scale;
 };
+
+class Model;
+struct ModelClip;
+struct ModelClipSample;
 
 struct AnimationClip {
     std::string name;
@@ -80,6 +84,11 @@ public:
     float clipNormalizedTime(std::string_view name) const;
     void setClipNormalizedTime(std::string_view name, float fraction);
 
+    // The model clips of the top layer that plays any, with their sample
+    // times and weights: what the renderer poses the skeleton with.
+    std::vector<ModelClipSample> modelSamples() const;
+    const std::shared_ptr<const Model>& model() const { return model_; }
+
     void onEnable() override;
     void onFrameTick() override;
 
@@ -94,6 +103,9 @@ private:
         float weight = 0.0f;
         float targetWeight = 0.0f;
         float fadeRate = 0.0f;  // weight per second towards the target
+        // A clip of a model file: it poses the model's nodes and joints, not the object.
+        std::shared_ptr<const Model> model;
+        const ModelClip* modelClip = nullptr;
     };
     struct QueuedFade {
         std::string name;
@@ -101,6 +113,8 @@ private:
     };
 
     bool setClipsFromJson(const std::string& json, std::string& error);
+    bool setModelFromJson(const std::string& json, std::string& error);
+    void addModelClips();
     ValueList clipNames() const;
 
     Playback* find(std::string_view name);
@@ -114,6 +128,7 @@ private:
     void applyPose();
     double sampleTime(const Playback& p) const;
 
+    std::shared_ptr<const Model> model_;
     std::vector<Playback> clips_;
     std::vector<QueuedFade> queued_;
     bool startedOnce_ = false;

@@ -1,5 +1,5 @@
 #pragma once
-// Assets that fields refer to: clips, textures, fonts, skins, meshes. Loaded
+// Assets that fields refer to: clips, textures, fonts, skins, meshes, models. Loaded
 // once per path and shared, so they outlive the scene that named them.
 #include <functional>
 #include <memory>
@@ -53,6 +53,17 @@ using AssetFactory = std::function<std::shared_ptr<const Asset>(const AssetReque
 void registerAssetFactory(const std::string& kind, AssetFactory factory);
 // Loads (once per kind and path) or makes an inline asset; null with a reason on failure.
 std::shared_ptr<const Asset> loadAsset(const AssetRequest& request, std::string& error);
+
+// The scenario runner refuses a scene whose asset file is missing or corrupt
+// (the default). The game instead logs why and carries on with a placeholder:
+// the fallback shape, a blank texture, a silent clip.
+void setAssetFailuresFatal(bool fatal);
+// For loaders: the placeholder (path and name set to `path`, error logged and
+// cleared) when failures are not fatal, else null with the error kept.
+std::shared_ptr<const Asset> failedAsset(std::shared_ptr<Asset> placeholder, const std::string& path, std::string& error);
+// The file behind an asset path, and its name without folder and extension.
+std::string assetFile(const std::string& path);
+std::string assetStem(const std::string& path);
 
 // Set by the front end; the loader reads asset files relative to it.
 void setAssetsFolder(const std::string& folder);

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/assets/ModelFile.h"
 #include "platform/components/MeshFilter.h"
 #include "platform/core/Describe.h"
 #include "platform/core/SceneObject.h"
@@ -10,7 +11,7 @@
 namespace {
 constexpr const char* kCustomMesh = "custom";
 constexpr const char* kMeshForms =
-    "\"box\", \"plane\" or {\"vertices\": [[x, y, z], ...], \"triangles\": [i, j, k, ...]}";
+    "\"box\", \"plane\", a model {\"asset\": \"models/NAME.glb\"} or {\"vertices\": [[x, y, z], ...], \"triangles\": [i, j, k, ...]}";
 
 bool readVertices(const nlohmann::json& list, std::vector<Vec3>& out, std::string& error) {
     if (!list.is_array()) {
@@ -89,8 +90,22 @@ bool MeshCollider::setMeshFromText(const std::string& text, std::string& error) 
         return true;
     }
     if (j.is_object() && j.contains("asset")) {
-        error = "mesh assets carry no collision geometry yet; expected " + std::string(kMeshForms);
-        return false;
+        if (!j["asset"].is_string() || j.size() != 1) {
+            error = "expected " + std::string(kMeshForms);
+            return false;
+        }
+        AssetRequest request;
+        request.kind = Model::kKind;
+        request.path = j["asset"].get<std::string>();
+        auto model = std::dynamic_pointer_cast<const Model>(loadAsset(request, error));
+        if (!model) return false;
+        TriangleMesh mesh;
+        restTriangles(*model, mesh.vertices, mesh.triangles);
+        // A model that could not be read (the game carries on) collides as a unit box.
+        if (mesh.triangles.empty()) mesh = TriangleMesh::box();
+        if (!setMesh(std::move(mesh), error)) return false;
+        meshName_ = request.path;
+        return true;
     }
     if (!j.is_object() || !j.contains("vertices") || !j.contains("triangles") || j.size() != 2) {
         error = "expected " + std::string(kMeshForms);

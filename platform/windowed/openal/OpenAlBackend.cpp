@@ -10,7 +10,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Assets.h"
 #include "platform/core/SceneObject.h"
-#include "platform/windowed/openal/WavReader.h"
+#include "platform/assets/SoundFile.h"
 #include "platform/base/FaceLog.h"
 
 namespace {
@@ -18,10 +18,7 @@ namespace {
 // OpenAL's axes are right-handed (forward is -z); ours look down +z.
 Vec3 toAl(Vec3 v) { return {v.x, v.y, -v.z}; }
 
-ALenum formatOf(const PcmClip& clip) {
-    if (clip.channels == 1) return clip.bitsPerSample == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16;
-    return clip.bitsPerSample == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16;
-}
+ALenum formatOf(const SoundInfo& info) { return info.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16; }
 
 // A pitch of 0 holds the clip still; OpenAL needs a positive rate, so it plays at the slowest one.
 constexpr float kSlowestPitch = 0.01f;
@@ -79,12 +76,13 @@ unsigned OpenAlBackend::buffer(const AudioClip& clip) {
     if (clip.path.empty() || clip.path == clip.name) return 0;
     auto it = buffers_.find(clip.path);
     if (it != buffers_.end()) return it->second;
-    PcmClip pcm;
+    SoundSamples sound;
     std::string error;
     ALuint name = 0;
-    if (readWav((std::filesystem::path(assetsFolder()) / clip.path).string(), pcm, error)) {
+    if (readSoundSamples(assetFile(clip.path), sound, error)) {
         alGenBuffers(1, &name);
-        alBufferData(name, formatOf(pcm), pcm.data.data(), ALsizei(pcm.data.size()), pcm.sampleRate);
+        alBufferData(name, formatOf(sound.info), sound.samples.data(), ALsizei(sound.samples.size() * sizeof(std::int16_t)),
+                     sound.info.sampleRate);
     } else {
         FaceLog::error("sound " + error);
     }

@@ -83,3 +83,6 @@ void GlProgram::setArray(const char* uniform, const Vec3* values, int count) {
 void GlProgram::setArray(const char* uniform, const float* values, int count) {
     if (count > 0) glUniform1fv(location(uniform), count, values);
 }
+void GlProgram::setArray(const char* uniform, const Mat4* values, int count) {
+    if (count > 0) glUniformMatrix4fv(location(uniform), count, GL_FALSE, values[0].m);
+}

@@ -25,6 +25,7 @@ public:
     void set(const char* uniform, const Mat4& value);
     void setArray(const char* uniform, const Vec3* values, int count);
     void setArray(const char* uniform, const float* values, int count);
+    void setArray(const char* uniform, const Mat4* values, int count);
 
 private:
     int location(const char* uniform);

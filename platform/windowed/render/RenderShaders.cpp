@@ -2,12 +2,26 @@
 
 namespace shaders {
 
+// The lit and depth vertex shaders place a vertex alike: skinned by up to
+// four joints, then by the instance's matrix or the draw's.
 const char* const kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aJoints;
+layout(location = 5) in vec4 aWeights;
+layout(location = 6) in mat4 aInstance;
 uniform mat4 uModel;
+uniform int uSkinned;
+uniform int uInstanced;
+uniform mat4 uJoints[64];
+mat4 placement() { return uInstanced != 0 ? aInstance : uModel; }
+mat4 skinning() {
+    if (uSkinned == 0) return mat4(1.0);
+    return aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
+           aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
+}
 uniform mat4 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform mat4 uShadowViewProjection;
@@ -17,9 +31,11 @@ out vec2 vUv;
 out vec4 vColor;
 out vec4 vShadow;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    mat4 skin = skinning();
+    vec4 world = placement() * skin * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = mat3(uNormalMatrix) * aNormal;
+    mat3 normalMatrix = uInstanced != 0 ? mat3(aInstance) : mat3(uNormalMatrix);
+    vNormal = normalMatrix * mat3(skin) * aNormal;
     vUv = aUv;
     vColor = aColor;
     vShadow = uShadowViewProjection * world;
@@ -35,6 +51,11 @@ in vec4 vColor;
 in vec4 vShadow;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
+uniform float uAlphaCutoff;
+uniform int uTerrain;
+uniform sampler2D uGrass;
+uniform sampler2D uMud;
+uniform sampler2D uRock;
 uniform vec3 uAmbient;
 uniform int uHasSun;
 uniform vec3 uSunDirection;
@@ -66,9 +87,22 @@ float sunVisibility(vec3 normal) {
     return lit * 0.25;
 }
 
+// Grass on the flats, mud low down and on gentle slopes, rock on the steep.
+vec4 terrainColour(vec3 normal) {
+    vec2 at = vWorld.xz * 0.25;
+    float steep = smoothstep(0.72, 0.9, 1.0 - normal.y + 0.15);
+    float low = 1.0 - smoothstep(0.0, 0.3, vWorld.y);
+    float mud = clamp(max(low * 0.6, smoothstep(0.06, 0.2, 1.0 - normal.y)) * (1.0 - steep), 0.0, 1.0);
+    vec4 c = mix(texture(uGrass, at), texture(uMud, at), mud);
+    return mix(c, texture(uRock, at * 0.5), steep);
+}
+
 void main() {
-    vec4 base = uColor * vColor * texture(uTexture, vUv);
     vec3 normal = normalize(vNormal);
+    vec4 base = uColor * vColor * (uTerrain != 0 ? terrainColour(normal) : texture(uTexture, vUv));
+    if (base.a < uAlphaCutoff) discard;
+    // Cards of foliage are lit from whichever side faces the eye.
+    if (!gl_FrontFacing && uAlphaCutoff > 0.0) normal = -normal;
     vec3 light = uAmbient;
     if (uHasSun != 0)
         light += uSunColor * max(dot(normal, -uSunDirection), 0.0) * sunVisibility(normal);
@@ -89,13 +123,36 @@ void main() {
 
 const char* const kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+layout(location = 4) in vec4 aJoints;
+layout(location = 5) in vec4 aWeights;
+layout(location = 6) in mat4 aInstance;
 uniform mat4 uModel;
+uniform int uSkinned;
+uniform int uInstanced;
+uniform mat4 uJoints[64];
+mat4 placement() { return uInstanced != 0 ? aInstance : uModel; }
+mat4 skinning() {
+    if (uSkinned == 0) return mat4(1.0);
+    return aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
+           aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
+}
 uniform mat4 uViewProjection;
-void main() { gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0); }
+out vec2 vUv;
+void main() {
+    vUv = aUv;
+    gl_Position = uViewProjection * placement() * skinning() * vec4(aPosition, 1.0);
+}
 )";
 
+// Foliage casts the shadow of its leaves, not of its cards.
 const char* const kDepthFragment = R"(#version 330 core
-void main() {}
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform float uAlphaCutoff;
+void main() {
+    if (uAlphaCutoff > 0.0 && texture(uTexture, vUv).a < uAlphaCutoff) discard;
+}
 )";
 
 // One triangle over the whole viewport; the view ray picks the gradient.
@@ -139,14 +196,15 @@ void main() {
 }
 )";
 
-// A soft round puff, so particles need no texture.
+// A soft round puff, shaped by the smoke texture when there is one.
 const char* const kBillboardFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
+uniform sampler2D uTexture;
 out vec4 oColor;
 void main() {
     float r = length(vUv * 2.0 - 1.0);
-    float alpha = vColor.a * clamp(1.0 - r, 0.0, 1.0);
+    float alpha = vColor.a * clamp(1.0 - r, 0.0, 1.0) * texture(uTexture, vUv).a;
     if (alpha <= 0.0) discard;
     oColor = vec4(vColor.rgb, alpha);
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/ModelFile.h"
+#include "platform/components/AnimationPlayer.h"
 #include "platform/components/Camera.h"
 #include "platform/components/Light.h"
 #include "platform/components/MeshFilter.h"
@@ -18,6 +20,7 @@
 #include "platform/physics/TerrainCollider.h"
 #include "platform/windowed/render/GlProgram.h"
 #include "platform/windowed/render/GpuMesh.h"
+#include "platform/windowed/render/GpuModel.h"
 #include "platform/windowed/render/RenderShaders.h"
 #include "platform/windowed/render/ShadowMap.h"
 #include "platform/windowed/render/TextureCache.h"
@@ -27,14 +30,24 @@ namespace {
 
 constexpr const char* kTerrainMesh = "terrain";
 constexpr const char* kFallbackMesh = "box";
-// Sky, ambient light and fog: the same for every scene.
-constexpr Vec3 kZenith{0.28f, 0.48f, 0.82f};
-constexpr Vec3 kHorizon{0.74f, 0.83f, 0.93f};
-constexpr Vec3 kGround{0.36f, 0.38f, 0.34f};
-constexpr Vec3 kAmbient{0.36f, 0.38f, 0.42f};
-constexpr float kFogDensity = 0.0045f;
-constexpr float kFogStart = 60.0f;
-constexpr float kFogEnd = 450.0f;
+// Sky, ambient light and fog: the same for every scene, a humid jungle haze.
+constexpr Vec3 kZenith{0.30f, 0.52f, 0.72f};
+constexpr Vec3 kHorizon{0.70f, 0.80f, 0.74f};
+constexpr Vec3 kGround{0.30f, 0.36f, 0.26f};
+constexpr Vec3 kAmbient{0.38f, 0.42f, 0.36f};
+constexpr float kFogDensity = 0.0075f;
+constexpr float kFogStart = 40.0f;
+constexpr float kFogEnd = 300.0f;
+// The terrain's splat layers, and the texture units they sit on.
+constexpr const char* kGrassLayer = "textures/terrain_grass.png";
+constexpr const char* kMudLayer = "textures/terrain_mud.png";
+constexpr const char* kRockLayer = "textures/terrain_rock.png";
+constexpr int kGrassUnit = 2, kMudUnit = 3, kRockUnit = 4;
+constexpr const char* kParticleTexture = "textures/smoke.png";
+// Things are left out beyond this many metres per metre of their size.
+constexpr float kFarestPerMetre = 90.0f;
+// Copies of one mesh with one look are drawn in one call from this many on.
+constexpr std::size_t kInstancedFrom = 2;
 constexpr float kShadowRadius = 40.0f;
 constexpr int kShadowTextureUnit = 1;
 constexpr float kShadowSlopeOffset = 2.5f, kShadowConstantOffset = 8.0f;
@@ -63,13 +76,59 @@ float hash01(std::uint32_t n) {
 }
 
 struct DrawItem {
-    const GpuMesh* mesh;
+    const GpuMesh* mesh = nullptr;
     Mat4 model;
     Mat4 normalMatrix;
     Color color;
-    unsigned texture;
+    unsigned texture = 0;
     Vec3 position;
+    Vec3 centre;               // of the bounding sphere, in the world
+    float radius = 0.0f;       // 0: never culled (terrain, code meshes)
+    float alphaCutoff = 0.0f;  // foliage: fragments under it are dropped
+    int palette = -1;          // skinned: the joint matrices of this frame
+    bool terrain = false;
+
+    // Items that may share one instanced draw.
+    bool batchesWith(const DrawItem& o) const {
+        return palette < 0 && o.palette < 0 && !terrain && !o.terrain && mesh == o.mesh && texture == o.texture &&
+               color == o.color && alphaCutoff == o.alphaCutoff;
+    }
 };
+
+// The six planes of a view-projection, each as (normal, distance) facing in.
+struct Frustum {
+    Vec4 planes[6];
+
+    explicit Frustum(const Mat4& m) {
+        auto row = [&](int r) { return Vec4{m.m[r], m.m[4 + r], m.m[8 + r], m.m[12 + r]}; };
+        const Vec4 x = row(0), y = row(1), z = row(2), w = row(3);
+        const Vec4 all[6] = {w + x, w - x, w + y, w - y, w + z, w - z};
+        for (int i = 0; i < 6; ++i) {
+            const float n = length(Vec3{all[i].x, all[i].y, all[i].z});
+            planes[i] = n > 0.0f ? all[i] / n : all[i];
+        }
+    }
+    bool sees(Vec3 c, float r) const {
+        if (r <= 0.0f) return true;
+        for (const Vec4& p : planes)
+            if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -r) return false;
+        return true;
+    }
+};
+
+// A sphere around a transformed box: its centre moved, its radius scaled by the largest axis.
+void boundItem(DrawItem& item, Vec3 min, Vec3 max) {
+    item.centre = transformPoint(item.model, (min + max) * 0.5f);
+    const float scale = std::max({length(transformVector(item.model, {1, 0, 0})), length(transformVector(item.model, {0, 1, 0})),
+                                  length(transformVector(item.model, {0, 0, 1}))});
+    item.radius = std::max(length(max - min) * 0.5f * scale, 0.01f);
+}
+
+bool batchOrder(const DrawItem& a, const DrawItem& b) {
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.texture != b.texture) return a.texture < b.texture;
+    return a.alphaCutoff < b.alphaCutoff;
+}
 
 struct PointLight {
     Vec3 position;
@@ -103,6 +162,9 @@ struct SceneRenderer::State {
     unsigned emptyVertexArray = 0;
     ShadowMap shadow;
     std::map<std::string, GpuMesh, std::less<>> shapes;
+    GpuModelCache models;
+    std::vector<std::vector<Mat4>> palettes;
+    std::vector<Mat4> instanceMatrices;
     std::map<const void*, LiveMesh> live;
     std::set<std::string, std::less<>> unknownMeshesReported;
     std::map<const Camera*, int> renderRequests;
@@ -115,6 +177,7 @@ struct SceneRenderer::State {
     const GpuMesh& shape(std::string_view name);
     const GpuMesh* liveMesh(const void* key, std::uint64_t version, const std::function<MeshData()>& build);
     const GpuMesh* meshFor(const Renderer& renderer);
+    bool collectModel(const Renderer& renderer);
     void collectItems();
     std::vector<Camera*> camerasInDepthOrder();
     Lights collectLights() const;
@@ -124,6 +187,9 @@ struct SceneRenderer::State {
     void drawSky(const Mat4& viewProjection);
     void setLights(const Lights& lights, Vec3 eye, const Mat4& shadowViewProjection);
     void drawItems(const std::vector<DrawItem>& items);
+    // In the frustum, and not so far that it would cover under a few pixels (grass, pebbles).
+    std::vector<DrawItem> visible(const std::vector<DrawItem>& items, const Frustum& frustum, Vec3 eye) const;
+    void drawItemsWith(GlProgram& program, const std::vector<DrawItem>& items, bool countStats);
     void drawParticles(const Camera& camera, const Mat4& viewProjection);
     void forgetUnseenMeshes();
 };
@@ -208,6 +274,8 @@ const GpuMesh* SceneRenderer::State::meshFor(const Renderer& renderer) {
         return liveMesh(grid, 0, [grid] { return meshes::terrain(*grid); });
     }
     if (meshes::isBuiltIn(renderer.mesh)) return &shape(renderer.mesh);
+    // A model file that could not be read: the game logged why at load.
+    if (renderer.model) return &shape(kFallbackMesh);
     if (unknownMeshesReported.insert(renderer.mesh).second)
         FaceLog::error("renderer on \"" + o.name() + "\": unknown mesh \"" + renderer.mesh +
                               "\" (expected box, sphere, capsule, cylinder, cone, plane or terrain); drawn as a box");
@@ -219,18 +287,84 @@ void SceneRenderer::State::forgetUnseenMeshes() {
     for (auto& [key, entry] : live) entry.seen = false;
 }
 
+// Every mesh node of a model file, posed by the clips its object's
+// animation player plays; skinned meshes get this frame's joint matrices.
+bool SceneRenderer::State::collectModel(const Renderer& r) {
+    const Model& model = *r.model;
+    if (model.meshes.empty()) return false;
+    const GpuModel& gpu = models.get(r.model);
+    const AnimationPlayer* player = r.object().get<AnimationPlayer>();
+    std::vector<ModelClipSample> samples;
+    if (player)
+        for (const ModelClipSample& s : player->modelSamples())
+            if (player->model() == r.model) samples.push_back(s);
+    const std::vector<Mat4> posed = samples.empty() ? std::vector<Mat4>{} : nodeMatrices(model, sampleModelPose(model, samples));
+    const std::vector<Mat4>& nodes = samples.empty() ? gpu.rest : posed;
+    const Mat4 object = r.object().localToWorld();
+    const unsigned ownTexture = TextureCache::instance().glTexture(r.texture.get());
+    for (std::size_t n = 0; n < model.nodes.size(); ++n) {
+        const ModelNode& node = model.nodes[n];
+        if (node.mesh < 0) continue;
+        int palette = -1;
+        if (node.skin >= 0) {
+            const ModelSkin& skin = model.skins[std::size_t(node.skin)];
+            std::vector<Mat4> joints(skin.joints.size());
+            for (std::size_t j = 0; j < skin.joints.size(); ++j)
+                joints[j] = nodes[std::size_t(skin.joints[j])] * skin.inverseBind[j];
+            palettes.push_back(std::move(joints));
+            palette = int(palettes.size()) - 1;
+        }
+        const Mat4 world = node.skin >= 0 ? object : object * nodes[n];
+        for (const GpuPrimitive& p : gpu.meshes[std::size_t(node.mesh)]) {
+            DrawItem item;
+            item.mesh = &p.mesh;
+            item.model = world;
+            item.normalMatrix = transpose(inverse(world));
+            item.color = r.color;
+            item.position = r.object().position();
+            item.palette = palette;
+            // The whole model's bounds (in the object's space), padded for limbs that a clip swings out.
+            item.model = object;
+            boundItem(item, model.boundsMin - Vec3{0.5f, 0.5f, 0.5f}, model.boundsMax + Vec3{0.5f, 0.5f, 0.5f});
+            item.model = world;
+            unsigned texture = ownTexture;
+            if (p.material >= 0) {
+                const ModelMaterial& m = model.materials[std::size_t(p.material)];
+                item.color = {r.color.r * m.baseColor.r, r.color.g * m.baseColor.g, r.color.b * m.baseColor.b,
+                              r.color.a * m.baseColor.a};
+                if (!m.texture.empty()) texture = TextureCache::instance().glTextureFile(m.texture);
+                if (m.alphaTest) item.alphaCutoff = m.alphaCutoff;
+            }
+            item.texture = texture ? texture : TextureCache::instance().white();
+            (item.color.a < kOpaqueAlpha && item.alphaCutoff == 0.0f ? transparent : opaque).push_back(item);
+        }
+    }
+    return true;
+}
+
 void SceneRenderer::State::collectItems() {
     opaque.clear();
     transparent.clear();
+    palettes.clear();
     for (Renderer* r : World::get().findAllComponents<Renderer>()) {
+        if (r->model && collectModel(*r)) continue;
         const GpuMesh* mesh = meshFor(*r);
         if (!mesh) continue;
-        const Mat4 model = r->object().localToWorld();
-        unsigned texture = TextureCache::instance().glTexture(r->texture.get());
-        DrawItem item{mesh, model, transpose(inverse(model)), r->color,
-                      texture ? texture : TextureCache::instance().white(), r->object().position()};
+        DrawItem item;
+        item.mesh = mesh;
+        item.model = r->object().localToWorld();
+        item.normalMatrix = transpose(inverse(item.model));
+        item.color = r->color;
+        const unsigned texture = TextureCache::instance().glTexture(r->texture.get());
+        item.texture = texture ? texture : TextureCache::instance().white();
+        item.position = r->object().position();
+        item.terrain = r->mesh == kTerrainMesh;
+        // The built-in shapes fit in a 10 m box (the plane); everything else is never culled.
+        if (meshes::isBuiltIn(r->mesh) || mesh == &shape(kFallbackMesh)) boundItem(item, {-5, -1, -5}, {5, 1, 5});
         (r->color.a < kOpaqueAlpha ? transparent : opaque).push_back(item);
     }
+    // Alike items side by side, so that each run is one instanced draw.
+    std::stable_sort(opaque.begin(), opaque.end(), batchOrder);
 }
 
 // ---------------------------------------------------------------- cameras and lights
@@ -276,10 +410,8 @@ void SceneRenderer::State::drawShadow(const Lights& lights, Vec3 around) {
     glPolygonOffset(kShadowSlopeOffset, kShadowConstantOffset);
     depth.use();
     depth.set("uViewProjection", ShadowMap::viewProjection(lights.sunDirection, around, kShadowRadius));
-    for (const DrawItem& item : opaque) {
-        depth.set("uModel", item.model);
-        item.mesh->draw();
-    }
+    depth.set("uTexture", 0);
+    drawItemsWith(depth, visible(opaque, Frustum(ShadowMap::viewProjection(lights.sunDirection, around, kShadowRadius)), around), false);
     glDisable(GL_POLYGON_OFFSET_FILL);
     shadow.end();
 }
@@ -305,9 +437,10 @@ void SceneRenderer::State::drawCamera(const Camera& camera, const Lights& lights
     setLights(lights, eye.position(), shadowViewProjection);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    drawItems(opaque);
+    const Frustum frustum(viewProjection);
+    drawItems(visible(opaque, frustum, eye.position()));
 
-    std::vector<DrawItem> backToFront = transparent;
+    std::vector<DrawItem> backToFront = visible(transparent, frustum, eye.position());
     const Vec3 from = eye.position();
     std::sort(backToFront.begin(), backToFront.end(), [from](const DrawItem& a, const DrawItem& b) {
         return distance(a.position, from) > distance(b.position, from);
@@ -375,14 +508,66 @@ void SceneRenderer::State::setLights(const Lights& lights, Vec3 eye, const Mat4&
 }
 
 void SceneRenderer::State::drawItems(const std::vector<DrawItem>& items) {
+    lit.set("uGrass", kGrassUnit);
+    lit.set("uMud", kMudUnit);
+    lit.set("uRock", kRockUnit);
+    const std::pair<int, const char*> layers[] = {{kGrassUnit, kGrassLayer}, {kMudUnit, kMudLayer}, {kRockUnit, kRockLayer}};
+    for (const auto& [unit, path] : layers) {
+        const unsigned texture = TextureCache::instance().glTextureFile(path);
+        glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+        glBindTexture(GL_TEXTURE_2D, texture ? texture : TextureCache::instance().white());
+    }
+    glActiveTexture(GL_TEXTURE0);
+    drawItemsWith(lit, items, true);
+}
+
+std::vector<DrawItem> SceneRenderer::State::visible(const std::vector<DrawItem>& items, const Frustum& frustum,
+                                                    Vec3 eye) const {
+    std::vector<DrawItem> seen;
+    seen.reserve(items.size());
     for (const DrawItem& item : items) {
-        lit.set("uModel", item.model);
-        lit.set("uNormalMatrix", item.normalMatrix);
-        lit.set("uColor", item.color);
+        if (!frustum.sees(item.centre, item.radius)) continue;
+        if (item.radius > 0.0f && distance(item.centre, eye) > item.radius * kFarestPerMetre) continue;
+        seen.push_back(item);
+    }
+    return seen;
+}
+
+// Runs of alike items go out as one instanced draw; skinned items and the
+// terrain one by one.
+void SceneRenderer::State::drawItemsWith(GlProgram& program, const std::vector<DrawItem>& items, bool countStats) {
+    program.set("uInstanced", 0);
+    program.set("uSkinned", 0);
+    for (std::size_t i = 0; i < items.size();) {
+        const DrawItem& item = items[i];
+        std::size_t end = i + 1;
+        while (end < items.size() && item.batchesWith(items[end])) ++end;
+        program.set("uColor", item.color);
+        program.set("uAlphaCutoff", item.alphaCutoff);
+        program.set("uTerrain", item.terrain ? 1 : 0);
         glBindTexture(GL_TEXTURE_2D, item.texture);
-        item.mesh->draw();
-        ++stats.drawCalls;
-        stats.triangles += item.mesh->triangleCount();
+        if (end - i >= kInstancedFrom) {
+            instanceMatrices.clear();
+            for (std::size_t k = i; k < end; ++k) instanceMatrices.push_back(items[k].model);
+            program.set("uInstanced", 1);
+            item.mesh->drawInstanced(instanceMatrices.data(), int(instanceMatrices.size()));
+            program.set("uInstanced", 0);
+        } else {
+            program.set("uModel", item.model);
+            program.set("uNormalMatrix", item.normalMatrix);
+            if (item.palette >= 0) {
+                const std::vector<Mat4>& joints = palettes[std::size_t(item.palette)];
+                program.set("uSkinned", 1);
+                program.setArray("uJoints[0]", joints.data(), std::min<int>(int(joints.size()), kMaxJoints));
+            }
+            item.mesh->draw();
+            if (item.palette >= 0) program.set("uSkinned", 0);
+        }
+        if (countStats) {
+            ++stats.drawCalls;
+            stats.triangles += item.mesh->triangleCount() * int(end - i);
+        }
+        i = end;
     }
 }
 
@@ -411,6 +596,9 @@ void SceneRenderer::State::drawParticles(const Camera& camera, const Mat4& viewP
     particles.upload(quads);
     billboard.use();
     billboard.set("uViewProjection", viewProjection);
+    billboard.set("uTexture", 0);
+    const unsigned puff = TextureCache::instance().glTextureFile(kParticleTexture);
+    glBindTexture(GL_TEXTURE_2D, puff ? puff : TextureCache::instance().white());
     particles.draw();
     ++stats.drawCalls;
     stats.triangles += particles.triangleCount();

@@ -1,12 +1,12 @@
 #include "platform/windowed/render/TextureCache.h"
 
 #include <GL/glew.h>
-#include <stb_image.h>
 
 #include <filesystem>
 #include <map>
 #include <string>
 
+#include "platform/assets/ImageFile.h"
 #include "platform/core/Assets.h"
 #include "platform/base/FaceLog.h"
 
@@ -34,16 +34,13 @@ GLuint upload(const unsigned char* pixels, int width, int height, bool mipmaps) 
 }
 
 GLuint loadPng(const std::string& path) {
-    const std::string file = (std::filesystem::path(assetsFolder()) / path).string();
-    int width = 0, height = 0, channels = 0;
-    unsigned char* pixels = stbi_load(file.c_str(), &width, &height, &channels, kRgba);
-    if (!pixels) {
-        FaceLog::error("texture " + file + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unreadable"));
+    Image image;
+    std::string error;
+    if (!readImage(assetFile(path), image, error)) {
+        FaceLog::error("texture " + error);
         return 0;
     }
-    const GLuint name = upload(pixels, width, height, true);
-    stbi_image_free(pixels);
-    return name;
+    return upload(image.rgba.data(), image.width, image.height, true);
 }
 
 }  // namespace
@@ -61,11 +58,16 @@ TextureCache::Entries& TextureCache::entries() {
 unsigned TextureCache::glTexture(const Texture* texture) {
     // An inline placeholder's path is its name; a file's path keeps its extension.
     if (!texture || texture->path.empty() || texture->path == texture->name) return 0;
+    return glTextureFile(texture->path);
+}
+
+unsigned TextureCache::glTextureFile(const std::string& path) {
+    if (path.empty()) return 0;
     auto& byPath = entries().byPath;
-    auto it = byPath.find(texture->path);
+    auto it = byPath.find(path);
     if (it != byPath.end()) return it->second;
-    const GLuint name = loadPng(texture->path);
-    byPath.emplace(texture->path, name);
+    const GLuint name = loadPng(path);
+    byPath.emplace(path, name);
     return name;
 }
 
