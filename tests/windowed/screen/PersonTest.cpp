@@ -88,6 +88,7 @@ public:
     void drag(float x0, float y0, float x1, float y1, int holdMs) {
         moveTo(x0, y0);
         press();
+        pause(100);
         constexpr int kSteps = 8;
         for (int i = 1; i <= kSteps; ++i) {
             moveTo(x0 + (x1 - x0) * float(i) / kSteps, y0 + (y1 - y0) * float(i) / kSteps);
