@@ -293,7 +293,8 @@ void printBenchmark(const std::vector<FrameBreakdown>& frames, const WindowedFac
               << face.windowHeight() << ", quality " << settings.quality.name << ", " << frames.size()
               << " frames on " << face.rendererName() << "\n"
               << FrameOverlay::report(mean) << "frame median " << percentile(0.5) << " ms, 95th percentile "
-              << percentile(0.95) << " ms\n";
+              << percentile(0.95) << " ms\n"
+              << "last frame: " << face.renderCounts() << "\n";
 }
 
 // A frame at most every 1/cap seconds: the settings' cap, else the display's

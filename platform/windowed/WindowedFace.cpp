@@ -331,3 +331,9 @@ void WindowedFace::navigate(const WindowEvents& events) {
         else screens_->confirm();
     }
 }
+
+std::string WindowedFace::renderCounts() const {
+    const SceneRenderer::Stats& s = parts_->scene.stats();
+    return std::to_string(s.cameras) + " cameras, " + std::to_string(s.drawCalls) + " draw calls, " +
+           std::to_string(s.triangles) + " triangles";
+}

@@ -56,6 +56,8 @@ public:
 
     const FrameTimer& timer() const { return *timer_; }
     std::string rendererName() const { return window_.rendererName(); }
+    // Cameras, draw calls and triangles of the last frame drawn.
+    std::string renderCounts() const;
     int windowWidth() const { return window_.width(); }
     int windowHeight() const { return window_.height(); }
     std::string soundDevice() const { return soundDevice_; }
