@@ -26,6 +26,7 @@ REGISTER_COMPONENT(MainMenu);
 
 void MainMenu::onGui() {
     gui::setSkin(mySkin.get());
+    gui::useReferenceCanvas();
     if (mainMenuScreen) drawMainScreen();
     if (controlsScreen) drawControlsScreen();
 }

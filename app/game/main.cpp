@@ -11,17 +11,22 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/App.h"
 #include "platform/core/Assets.h"
+#include "platform/core/BuildList.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/World.h"
+#include "platform/engine/Engine.h"
+#include "platform/gui/GuiCanvas.h"
 #include "platform/headless/ScenarioRunner.h"
 #include "platform/base/Log.h"
 #include "platform/base/Prefs.h"
 #include "platform/base/Random.h"
 #include "platform/windowed/FrameOverlay.h"
+#include "platform/windowed/GuiRecordFile.h"
 #include "platform/windowed/Settings.h"
 #include "platform/windowed/WindowedFace.h"
 
@@ -29,11 +34,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+#define DEFAULT_PREFS_TEXT "$XDG_DATA_HOME/thicket, or ~/.local/share/thicket"
 constexpr const char* kUsage =
     "usage: thicket [--scene NAME] [--windowed | --fullscreen] [--size WxH] [--prefs DIR] [--seed N]\n"
     "               [--assets DIR] [--frames N] [--screenshot FILE] [--gui-record FILE]\n"
     "               [--benchmark-frames N] [--frame-times] [--ads none|house] [--scenario FILE]\n"
-    "               [--headless] [--help]\n"
+    "               [--touch] [--shots DIR] [--headless] [--help]\n"
     "  --scene NAME           start in this scene of the build list (default: build index 0)\n"
     "  --windowed             play in a window (the default); --fullscreen fills the screen\n"
     "  --size WxH             the window's size in pixels (default 1920x1080, or the desktop if smaller)\n"
@@ -45,8 +51,15 @@ constexpr const char* kUsage =
     "  --benchmark-frames N   time N frames after a warm-up and print the frame broken down\n"
     "  --frame-times          start with the frame-time overlay up (F3 switches it)\n"
     "  --ads none|house       the advertising provider, instead of the settings file's\n"
-    "  --scenario FILE        play a scenario file in the window and report as thicket-sim does\n"
-    "  --headless             no window, sound or devices: the scenario runner's frame loop\n";
+    "  --scenario FILE        play a scenario file and report as thicket-sim does; in the window,\n"
+    "                         --screenshot saves the frame after the last step\n"
+    "  --touch                the on-screen touch controls, worked with the mouse\n"
+    "  --shots DIR            F12 saves shot-N.png and shot-N.json (what the GUI drew, the scene,\n"
+    "                         the pointer, the camera and the input) into DIR\n"
+    "  --headless             no window, sound or devices: the scenario runner's frame loop\n"
+    "Settings and progress live in the preferences folder (--prefs, default " DEFAULT_PREFS_TEXT ").\n"
+    "Without a display the game cannot open a window and exits 3, unless --headless is given\n"
+    "or SDL_VIDEODRIVER=offscreen asks for drawing without one.\n";
 
 constexpr int kBadInput = 2;
 constexpr int kNoWindow = 3;
@@ -54,6 +67,8 @@ constexpr long kHeadlessFrames = 600;
 constexpr int kScreenshotFrames = 30;
 constexpr int kBenchmarkWarmUp = 30;
 constexpr double kFixedFrame = 1.0 / 60.0;
+constexpr int kDefaultFrameCap = 60;
+constexpr int kLoadingHeldFrames = 45;  // three quarters of a second at 60 frames a second
 constexpr double kLongestFrame = 0.1;  // a stalled frame must not launch the game forward
 
 struct Options {
@@ -65,10 +80,13 @@ struct Options {
     bool headless = false;
     bool fullscreen = false;
     bool frameTimes = false;
+    bool touch = false;
+    std::vector<std::string> given;  // the options as written, to check how they combine
     int width = 1920, height = 1080;  // the GUI's design size; the window shrinks to the desktop
     std::string scenario;
     std::string screenshot;
     std::string guiRecord;
+    std::string shots;
     std::string ads;  // overrides the settings file's advertising provider
     long benchmarkFrames = 0;
 };
@@ -108,9 +126,30 @@ bool refuse(const std::string& what) {
     return false;
 }
 
+bool given(const Options& o, const char* option) {
+    return std::find(o.given.begin(), o.given.end(), option) != o.given.end();
+}
+
+// Every combination either works or is refused here, with one line.
+bool combines(const Options& o) {
+    if (o.headless)
+        for (const char* windowOnly : {"--windowed", "--fullscreen", "--size", "--screenshot", "--gui-record",
+                                       "--benchmark-frames", "--frame-times", "--touch", "--shots"})
+            if (given(o, windowOnly)) return refuse(std::string(windowOnly) + " needs the window; it does not go with --headless");
+    if (!o.scenario.empty()) {
+        for (const char* own : {"--scene", "--frames", "--benchmark-frames", "--touch", "--ads", "--frame-times"})
+            if (given(o, own)) return refuse(std::string(own) + " does not go with --scenario: the scenario sets it");
+    }
+    if (!o.guiRecord.empty() && o.screenshot.empty()) return refuse("--gui-record goes with --screenshot");
+    if (!o.screenshot.empty() && o.benchmarkFrames > 0) return refuse("--screenshot does not go with --benchmark-frames");
+    if (given(o, "--windowed") && given(o, "--fullscreen")) return refuse("--windowed and --fullscreen exclude each other");
+    return true;
+}
+
 bool parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        o.given.push_back(a);
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         if (a == "--help") {
             std::cout << kUsage;
@@ -123,9 +162,11 @@ bool parse(int argc, char** argv, Options& o) {
             o.fullscreen = true;
         } else if (a == "--frame-times") {
             o.frameTimes = true;
+        } else if (a == "--touch") {
+            o.touch = true;
         } else if (a == "--scene" || a == "--prefs" || a == "--assets" || a == "--seed" || a == "--frames" ||
                    a == "--size" || a == "--scenario" || a == "--screenshot" || a == "--gui-record" ||
-                   a == "--benchmark-frames" || a == "--ads") {
+                   a == "--benchmark-frames" || a == "--ads" || a == "--shots") {
             const char* v = next();
             if (!v) return refuse(a + " needs a value");
             const std::string value = v;
@@ -136,11 +177,18 @@ bool parse(int argc, char** argv, Options& o) {
             else if (a == "--scenario") o.scenario = value;
             else if (a == "--screenshot") o.screenshot = value;
             else if (a == "--gui-record") o.guiRecord = value;
+            else if (a == "--shots") o.shots = value;
             else if (a == "--ads") {
                 if (value != "none" && value != "house") return refuse("--ads expects none or house, got " + value);
                 o.ads = value;
             }
-            else if (a == "--seed") o.seed = std::strtoull(v, nullptr, 10);
+            else if (a == "--seed") {
+                char* end = nullptr;
+                const unsigned long long seed = std::strtoull(v, &end, 10);
+                if (value.empty() || value[0] == '-' || *end != '\0')
+                    return refuse("--seed expects a whole number from 0, got " + value);
+                o.seed = seed;
+            }
             else if (a == "--size") {
                 if (!parseSize(value, o.width, o.height)) return refuse("--size expects WIDTHxHEIGHT, got " + value);
             } else if (!parseCount(value, n)) {
@@ -154,26 +202,16 @@ bool parse(int argc, char** argv, Options& o) {
             return refuse("unknown option " + a);
         }
     }
-    return true;
+    return combines(o);
 }
 
 fs::path prefsFolder(const Options& o) { return o.prefs.empty() ? Prefs::defaultFolder() : fs::path(o.prefs); }
 
-// One scene file per line, relative to the assets folder, in build order.
+// The build list, assets/build.json: a JSON list of scene files in build order.
 bool readBuildList() {
-    const fs::path buildList = fs::path(assetsFolder()) / "build.json";
-    std::ifstream in(buildList);
-    std::string scenes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && scenes.empty()) {
-        std::cerr << "thicket: " << buildList.string() << ": cannot read the build list\n";
-        return false;
-    }
     try {
-        std::string line;
-        std::istringstream list(scenes);
-        while (std::getline(list, line))
-            if (!line.empty() && line[0] != '#')
-                World::get().addBuildScene(SceneLoader::loadFile((fs::path(assetsFolder()) / line).string()));
+        for (auto& scene : loadBuildList((fs::path(assetsFolder()) / "build.json").string()))
+            World::get().addBuildScene(std::move(scene));
     } catch (const LoadError& e) {
         std::cerr << e.what() << "\n";
         return false;
@@ -211,9 +249,9 @@ int runHeadless(const Options& o, const char* argv0) {
 }
 
 Settings loadSettings(const Options& o) {
-    std::string error;
-    Settings settings = Settings::loadOrCreate(prefsFolder(o) / Settings::kFileName, error);
-    if (!error.empty()) std::cerr << "thicket: " << error << "\n";
+    std::vector<std::string> faults;
+    Settings settings = Settings::loadOrCreate(prefsFolder(o) / Settings::kFileName, faults);
+    for (const std::string& fault : faults) std::cerr << "thicket: " << fault << "\n";
     if (!o.ads.empty()) settings.advertising.provider = o.ads;
     return settings;
 }
@@ -223,7 +261,10 @@ FaceOptions faceOptions(const Options& o, const Settings& settings, bool play) {
     face.play = play;
     face.window.width = o.width;
     face.window.height = o.height;
-    face.window.fullscreen = o.fullscreen;
+    face.window.fullscreen = o.fullscreen || (settings.fullscreen && !given(o, "--windowed"));
+    face.touch = o.touch;
+    face.shotsFolder = o.shots;
+    face.settingsFile = (prefsFolder(o) / Settings::kFileName).string();
     // Screenshots and timings want every frame drawn at once, not paced by the display.
     face.window.vsync = settings.vsync && o.screenshot.empty() && o.benchmarkFrames == 0;
     face.advertising = o.screenshot.empty() && o.benchmarkFrames == 0;
@@ -231,19 +272,7 @@ FaceOptions faceOptions(const Options& o, const Settings& settings, bool play) {
     return face;
 }
 
-nlohmann::json guiRecordJson(const PaintList& paint) {
-    static const char* const kKinds[] = {"label", "box", "button", "texture", "window", "bar"};
-    nlohmann::json calls = nlohmann::json::array();
-    for (const PaintedCall& c : paint) {
-        const Vec4 at = c.matrix * Vec4{c.rect.x + c.offset.x, c.rect.y + c.offset.y, 0.0f, 1.0f};
-        calls.push_back({{"kind", kKinds[int(c.kind)]},
-                         {"text", c.text},
-                         {"rect", {at.x, at.y, c.rect.width, c.rect.height}},
-                         {"fontSize", c.style.fontSize},
-                         {"alignment", int(c.style.alignment)}});
-    }
-    return calls;
-}
+nlohmann::json guiRecordJson(const PaintList& paint) { return paintJson(paint, GuiCanvas::current()); }
 
 void printBenchmark(const std::vector<FrameBreakdown>& frames, const WindowedFace& face, const Settings& settings) {
     FrameBreakdown mean;
@@ -268,6 +297,17 @@ void printBenchmark(const std::vector<FrameBreakdown>& frames, const WindowedFac
               << "last frame: " << face.renderCounts() << "\n";
 }
 
+// A frame at most every 1/cap seconds: the settings' cap, else the display's
+// rate, else 60, so that a still menu does not spin the processor when vsync
+// is not honoured.
+void waitForFrame(std::chrono::steady_clock::time_point last, const WindowedFace& face) {
+    int cap = face.settings().frameCap;
+    if (cap <= 0) cap = face.refreshRate();
+    if (cap <= 0) cap = kDefaultFrameCap;
+    const auto due = last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / cap));
+    std::this_thread::sleep_until(due);
+}
+
 int runWindowed(const Options& o, const char* argv0) {
     const Settings settings = loadSettings(o);
     WindowedFace face;
@@ -277,6 +317,8 @@ int runWindowed(const Options& o, const char* argv0) {
         return kNoWindow;
     }
     if (!startGame(o, argv0)) return kBadInput;
+    // Scenes are read at start, so a level comes up at once: its loading screen is held long enough to be seen.
+    World::get().setBackgroundLoadFrames(kLoadingHeldFrames);
 
     // A screenshot or a benchmark plays fixed frames, so it shows the same moment on any machine.
     const bool fixedFrames = !o.screenshot.empty() || o.benchmarkFrames > 0;
@@ -291,6 +333,7 @@ int runWindowed(const Options& o, const char* argv0) {
     auto last = std::chrono::steady_clock::now();
     for (long frame = 0; frames < 0 || frame < frames; ++frame) {
         if (App::quitRequested() || face.closed()) break;
+        if (!fixedFrames) waitForFrame(last, face);
         const auto now = std::chrono::steady_clock::now();
         const double real = std::min(std::chrono::duration<double>(now - last).count(), kLongestFrame);
         last = now;
@@ -309,6 +352,8 @@ int runWindowed(const Options& o, const char* argv0) {
     return result;
 }
 
+int runScenario(const Options& o);
+
 int runScenarioInWindow(const Options& o) {
     const Settings settings = loadSettings(o);
     WindowedFace face;
@@ -317,6 +362,19 @@ int runScenarioInWindow(const Options& o) {
         std::cerr << "thicket: " << error << "\n";
         return kNoWindow;
     }
+    if (!o.screenshot.empty()) face.keepEveryFrame(o.screenshot);
+    const int result = runScenario(o);
+    if (o.screenshot.empty()) return result;
+    std::string why;
+    if (!face.saveKeptFrame(why)) {
+        std::cerr << "thicket: " << why << "\n";
+        return result == 0 ? 1 : result;
+    }
+    if (!o.guiRecord.empty()) std::ofstream(o.guiRecord) << guiRecordJson(face.lastGuiPaint()).dump(1) << "\n";
+    return result;
+}
+
+int runScenario(const Options& o) {
     RunnerOptions runner;
     runner.scenarioPath = o.scenario;
     runner.seed = o.seed;
@@ -330,6 +388,9 @@ int runScenarioInWindow(const Options& o) {
 int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) return kBadInput;
+    // Started before the window opens and stopped after it closes: the face's parts join and leave inside.
+    Engine engine;
+    if (options.headless && !options.scenario.empty()) return runScenario(options);
     if (options.headless) return runHeadless(options, argv[0]);
     if (!options.scenario.empty()) return runScenarioInWindow(options);
     return runWindowed(options, argv[0]);

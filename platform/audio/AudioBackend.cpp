@@ -1,5 +1,7 @@
 #include "platform/audio/AudioBackend.h"
 
+#include "platform/core/EnginePart.h"
+
 namespace {
 
 class SilentBackend final : public AudioBackend {
@@ -10,16 +12,22 @@ public:
     void updateListener(Vec3, Quat, float) override {}
 };
 
-// Never destroyed: sources destroyed during static teardown still stop through it.
+// Filled while the engine runs: its assembly installs the silent backend at
+// start and removes the backend in use at stop, after the world has emptied.
 std::unique_ptr<AudioBackend>& slot() {
-    static auto* backend = new std::unique_ptr<AudioBackend>(std::make_unique<SilentBackend>());
-    return *backend;
+    static std::unique_ptr<AudioBackend> backend;
+    return backend;
 }
 
 }  // namespace
 
-AudioBackend& AudioBackend::instance() { return *slot(); }
+AudioBackend& AudioBackend::instance() {
+    if (!slot()) engineNotRunning("AudioBackend");
+    return *slot();
+}
 
 void AudioBackend::setInstance(std::unique_ptr<AudioBackend> backend) {
     slot() = backend ? std::move(backend) : std::make_unique<SilentBackend>();
 }
+
+void AudioBackend::remove() { slot().reset(); }

@@ -24,4 +24,6 @@ public:
     static AudioBackend& instance();
     // Null puts the silent backend back.
     static void setInstance(std::unique_ptr<AudioBackend> backend);
+    // The engine's stop: the backend in use goes (its device closes).
+    static void remove();
 };

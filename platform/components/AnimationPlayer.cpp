@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/assets/ModelFile.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Describe.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/SceneObject.h"
-
-using nlohmann::json;
 
 namespace {
 
@@ -23,104 +20,87 @@ const std::vector<std::string> kWrapModeNames = {"default", "once", "loop", "pin
 
 // Faults name their place as a JSON pointer into the field's value.
 struct ClipReader {
-    using Place = json::json_pointer;
-    std::string& error;
+    const JsonReader& in;
 
-    bool fail(const Place& place, const std::string& fault) {
-        error = place.empty() ? fault : place.to_string() + ": " + fault;
-        return false;
-    }
-
-    bool readFloats(const json& value, std::size_t minCount, std::size_t maxCount, std::vector<float>& out) {
+    static bool finiteFloats(const Json& value, std::size_t minCount, std::size_t maxCount, std::vector<float>& out) {
         if (!value.is_array() || value.size() < minCount || value.size() > maxCount) return false;
         out.clear();
-        for (const json& item : value) {
-            if (!item.is_number()) return false;
-            const auto f = item.get<float>();
-            if (!std::isfinite(f)) return false;
-            out.push_back(f);
+        for (const Json& item : value) {
+            if (!item.is_number() || !std::isfinite(item.get<float>())) return false;
+            out.push_back(item.get<float>());
         }
         return true;
     }
 
-    bool readVector(const json& value, const Place& place, std::optional<Vec3>& out) {
+    Vec3 vector(const Json& value, const std::string& place) const {
         std::vector<float> f;
-        if (!readFloats(value, 3, 3, f)) return fail(place, "expected 3 numbers");
-        out = Vec3{f[0], f[1], f[2]};
-        return true;
+        if (!finiteFloats(value, 3, 3, f)) in.fail(place, "expected 3 numbers");
+        return Vec3{f[0], f[1], f[2]};
     }
 
     // Euler degrees like the scene's "rotation", or a quaternion [x, y, z, w].
-    bool readRotation(const json& value, const Place& place, std::optional<Quat>& out) {
+    Quat rotation(const Json& value, const std::string& place) const {
         std::vector<float> f;
-        if (!readFloats(value, 3, 4, f)) return fail(place, "expected 3 Euler angles or a quaternion of 4 numbers");
-        out = f.size() == 3 ? fromEuler({f[0], f[1], f[2]}) : normalize(Quat{f[0], f[1], f[2], f[3]});
-        return true;
+        if (!finiteFloats(value, 3, 4, f)) in.fail(place, "expected 3 Euler angles or a quaternion of 4 numbers");
+        return f.size() == 3 ? fromEuler({f[0], f[1], f[2]}) : normalize(Quat{f[0], f[1], f[2], f[3]});
     }
 
-    bool readKey(const json& value, const Place& place, AnimationKey& key) {
-        if (!value.is_object()) return fail(place, "expected a keyframe object");
-        if (!value.contains("t")) return fail(place, "missing \"t\"");
+    AnimationKey key(const Json& value, const std::string& place) const {
+        in.object(value, place, "a keyframe object");
+        if (!value.contains("t")) in.fail(place, "missing \"t\"");
+        AnimationKey key;
         for (const auto& [name, item] : value.items()) {
-            const Place at = place / name;
+            const std::string at = pointerAt(place, name);
             if (name == "t") {
-                if (!item.is_number() || !std::isfinite(item.get<float>())) return fail(at, "expected seconds");
+                if (!item.is_number() || !std::isfinite(item.get<float>())) in.fail(at, "expected seconds");
                 key.t = item.get<float>();
             } else if (name == "position") {
-                if (!readVector(item, at, key.position)) return false;
+                key.position = vector(item, at);
             } else if (name == "rotation") {
-                if (!readRotation(item, at, key.rotation)) return false;
+                key.rotation = rotation(item, at);
             } else if (name == "scale") {
-                if (!readVector(item, at, key.scale)) return false;
+                key.scale = vector(item, at);
             } else {
-                return fail(at, "unknown key \"" + name + "\" (expected t, position, rotation, scale)");
+                in.fail(at, "unknown key \"" + name + "\" (expected t, position, rotation, scale)");
             }
         }
-        return true;
+        return key;
     }
 
-    bool readClip(const json& value, const Place& place, AnimationClip& clip) {
-        if (!value.is_object()) return fail(place, "expected a clip object");
-        if (!value.contains("name")) return fail(place, "missing \"name\"");
-        if (!value.contains("length")) return fail(place, "missing \"length\"");
+    AnimationClip clip(const Json& value, const std::string& place) const {
+        in.object(value, place, "a clip object");
+        if (!value.contains("name")) in.fail(place, "missing \"name\"");
+        if (!value.contains("length")) in.fail(place, "missing \"length\"");
+        AnimationClip clip;
         for (const auto& [name, item] : value.items()) {
-            const Place at = place / name;
+            const std::string at = pointerAt(place, name);
             if (name == "name") {
-                if (!item.is_string() || item.get<std::string>().empty()) return fail(at, "expected a clip name");
-                clip.name = item.get<std::string>();
+                clip.name = in.nonEmptyText(item, at, "a clip name");
             } else if (name == "length") {
-                if (!item.is_number() || !(item.get<float>() >= 0.0f) || !std::isfinite(item.get<float>()))
-                    return fail(at, "expected seconds, 0 or more");
-                clip.length = item.get<float>();
+                clip.length = in.nonNegativeFloat(item, at, "seconds, 0 or more");
             } else if (name == "keys") {
-                if (!item.is_array()) return fail(at, "expected a list of keyframes");
-                for (std::size_t i = 0; i < item.size(); ++i) {
-                    AnimationKey key;
-                    if (!readKey(item[i], at / i, key)) return false;
-                    clip.keys.push_back(key);
-                }
+                const Json& keys = in.list(item, at, "a list of keyframes");
+                for (std::size_t i = 0; i < keys.size(); ++i) clip.keys.push_back(key(keys[i], pointerAt(at, i)));
             } else {
-                return fail(at, "unknown key \"" + name + "\" (expected name, length, keys)");
+                in.fail(at, "unknown key \"" + name + "\" (expected name, length, keys)");
             }
         }
         std::stable_sort(clip.keys.begin(), clip.keys.end(),
                          [](const AnimationKey& a, const AnimationKey& b) { return a.t < b.t; });
-        return true;
+        return clip;
     }
 
-    bool readClips(const std::string& text, std::vector<AnimationClip>& clips) {
-        const json value = json::parse(text, nullptr, false);
-        if (value.is_discarded()) return fail(Place(), "not valid JSON");
-        if (!value.is_array()) return fail(Place(), "expected a list of clips");
+    std::vector<AnimationClip> clips(const Json& value) const {
+        in.list(value, "", "a list of clips");
+        std::vector<AnimationClip> clips;
         for (std::size_t i = 0; i < value.size(); ++i) {
-            AnimationClip clip;
-            const Place place = Place() / i;
-            if (!readClip(value[i], place, clip)) return false;
+            const std::string place = pointerAt("", i);
+            AnimationClip c = clip(value[i], place);
             for (const AnimationClip& earlier : clips)
-                if (earlier.name == clip.name) return fail(place / "name", "clip \"" + clip.name + "\" given twice");
-            clips.push_back(std::move(clip));
+                if (earlier.name == c.name) in.fail(place + "/name", "clip \"" + c.name + "\" given twice");
+            clips.push_back(std::move(c));
         }
-        return true;
+        return clips;
     }
 };
 
@@ -209,7 +189,10 @@ REGISTER_COMPONENT(AnimationPlayer);
 
 bool AnimationPlayer::setClipsFromJson(const std::string& text, std::string& error) {
     std::vector<AnimationClip> clips;
-    if (!ClipReader{error}.readClips(text, clips)) return false;
+    if (!JsonReader::readValue(text, error, [&](const JsonReader& in, const Json& value) {
+            clips = ClipReader{in}.clips(value);
+        }))
+        return false;
     setClips(std::move(clips));
     return true;
 }

@@ -4,14 +4,11 @@
 #include <map>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/components/AnimationPlayer.h"
 #include "platform/core/Clock.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Describe.h"
-
-using nlohmann::json;
+#include "platform/core/JsonReader.h"
 
 namespace {
 
@@ -20,14 +17,6 @@ constexpr float kDefaultFade = 0.25f;
 constexpr double kEndSlack = 1e-6;
 
 const std::string kNoState;
-
-// Faults name their place as a JSON pointer into the field's value.
-using Place = json::json_pointer;
-
-bool fail(std::string& error, const Place& place, const std::string& fault) {
-    error = place.empty() ? fault : place.to_string() + ": " + fault;
-    return false;
-}
 
 }  // namespace
 
@@ -52,56 +41,54 @@ int Animator::parameterId(std::string_view name) {
 
 // ---------------------------------------------------------------- reading scene data
 
+// Faults name their place as a JSON pointer into the field's value.
 bool Animator::setParametersFromJson(const std::string& text, std::string& error) {
-    const json value = json::parse(text, nullptr, false);
-    if (value.is_discarded()) return fail(error, Place(), "not valid JSON");
-    if (!value.is_object()) return fail(error, Place(), "expected an object of flags, {\"Open\": false}");
     std::vector<Parameter> parameters;
-    for (const auto& [name, flag] : value.items()) {
-        if (!flag.is_boolean()) return fail(error, Place() / name, "expected true or false");
-        parameters.push_back({parameterId(name), name, flag.get<bool>()});
-    }
+    if (!JsonReader::readValue(text, error, [&](const JsonReader& in, const Json& value) {
+            in.object(value, "", "an object of flags, {\"Open\": false}");
+            for (const auto& [name, flag] : value.items())
+                parameters.push_back({parameterId(name), name, in.flag(flag, pointerAt("", name))});
+        }))
+        return false;
     parameters_ = std::move(parameters);
     return true;
 }
 
 bool Animator::setStatesFromJson(const std::string& text, std::string& error) {
-    const json value = json::parse(text, nullptr, false);
-    if (value.is_discarded()) return fail(error, Place(), "not valid JSON");
-    if (!value.is_array()) return fail(error, Place(), "expected a list of states");
-    std::vector<State> states;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        const Place place = Place() / i;
-        const json& entry = value[i];
-        if (!entry.is_object()) return fail(error, place, "expected a state object");
-        if (!entry.contains("name")) return fail(error, place, "missing \"name\"");
+    const auto readState = [](const JsonReader& in, const Json& entry, const std::string& place) {
+        in.object(entry, place, "a state object");
+        if (!entry.contains("name")) in.fail(place, "missing \"name\"");
         State state{"", {}, kDefaultFade, ""};
         for (const auto& [key, item] : entry.items()) {
-            const Place at = place / key;
+            const std::string at = pointerAt(place, key);
             if (key == "name") {
-                if (!item.is_string() || item.get<std::string>().empty()) return fail(error, at, "expected a state name");
-                state.name = item.get<std::string>();
+                state.name = in.nonEmptyText(item, at, "a state name");
             } else if (key == "fade") {
-                if (!item.is_number() || !(item.get<float>() >= 0.0f) || !std::isfinite(item.get<float>()))
-                    return fail(error, at, "expected seconds, 0 or more");
-                state.fade = item.get<float>();
+                state.fade = in.nonNegativeFloat(item, at, "seconds, 0 or more");
             } else if (key == "clip") {
-                if (!item.is_string()) return fail(error, at, "expected a clip name");
-                state.clip = item.get<std::string>();
+                state.clip = in.text(item, at, "a clip name");
             } else if (key == "when") {
-                if (!item.is_object()) return fail(error, at, "expected an object of flags, {\"Open\": true}");
-                for (const auto& [parameter, flag] : item.items()) {
-                    if (!flag.is_boolean()) return fail(error, at / parameter, "expected true or false");
-                    state.when.push_back({parameterId(parameter), flag.get<bool>()});
-                }
+                in.object(item, at, "an object of flags, {\"Open\": true}");
+                for (const auto& [parameter, flag] : item.items())
+                    state.when.push_back({parameterId(parameter), in.flag(flag, pointerAt(at, parameter))});
             } else {
-                return fail(error, at, "unknown key \"" + key + "\" (expected name, when, fade, clip)");
+                in.fail(at, "unknown key \"" + key + "\" (expected name, when, fade, clip)");
             }
         }
-        for (const State& earlier : states)
-            if (earlier.name == state.name) return fail(error, place / "name", "state \"" + state.name + "\" given twice");
-        states.push_back(std::move(state));
-    }
+        return state;
+    };
+    std::vector<State> states;
+    if (!JsonReader::readValue(text, error, [&](const JsonReader& in, const Json& value) {
+            in.list(value, "", "a list of states");
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                const std::string place = pointerAt("", i);
+                State state = readState(in, value[i], place);
+                for (const State& earlier : states)
+                    if (earlier.name == state.name) in.fail(place + "/name", "state \"" + state.name + "\" given twice");
+                states.push_back(std::move(state));
+            }
+        }))
+        return false;
     states_ = std::move(states);
     current_ = 0;
     next_ = -1;

@@ -19,6 +19,7 @@ void Camera::describe(ClassBuilder<Camera>& c) {
         .field("viewport", &Camera::viewport)
         .property("pixelRect", [](const Camera& cam) { return cam.pixelRect(); },
                   [](Camera& cam, Rect pixels) { cam.setPixelRect(pixels); })
+        .exclusive("viewport", "pixelRect")
         .field("depth", &Camera::depth)
         .op("renderNow", &Camera::renderNow);
 }

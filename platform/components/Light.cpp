@@ -7,6 +7,6 @@ void Light::describe(ClassBuilder<Light>& c) {
         .field("color", &Light::color)
         .field("intensity", &Light::intensity)
         .field("range", &Light::range)
-        .property("on", [](const Light& l) { return l.on(); }, [](Light& l, bool lit) { l.setOn(lit); });
+        .enabledAlias("on");
 }
 REGISTER_COMPONENT(Light);

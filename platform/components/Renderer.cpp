@@ -11,7 +11,7 @@ void Renderer::describe(ClassBuilder<Renderer>& c) {
          [](Renderer& r, const std::string& text, std::string& error) { return r.setMeshFromText(text, error); })
         .field("color", &Renderer::color)
         .field("texture", &Renderer::texture)
-        .property("visible", [](const Renderer& r) { return r.visible(); }, [](Renderer& r, bool on) { r.setVisible(on); });
+        .enabledAlias("visible");
 }
 REGISTER_COMPONENT(Renderer);
 

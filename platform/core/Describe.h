@@ -109,6 +109,7 @@ struct FieldCodec<Ref<C>> {
     static FieldType type() {
         FieldType t{FieldKind::ComponentRef};
         t.componentClass = Registry::instance().find(std::type_index(typeid(C)));
+        t.componentType = std::type_index(typeid(C));
         return t;
     }
     static bool read(const Value& v, Ref<C>& out, std::string& e, const FieldType&) {
@@ -305,12 +306,28 @@ public:
         return *this;
     }
 
-    // Registers a base class's table as part of this one.
+    // Registers a base class's table as part of this one, and records the
+    // base, so that a reference to a B accepts this class.
     template <class B>
         requires std::is_base_of_v<B, T>
     ClassBuilder& inherit() {
+        info_.bases.emplace_back(typeid(B));
         ClassBuilder<B> base(info_);
         B::describe(base);
+        return *this;
+    }
+
+    // The component's enabled flag under a second name (Renderer.visible):
+    // reads and writes go to enabled, and a scene giving both must agree.
+    ClassBuilder& enabledAlias(const char* name) {
+        property(name, [](const T& c) { return c.enabled(); }, [](T& c, bool on) { c.setEnabled(on); });
+        info_.fields.back().enabledAlias = true;
+        return *this;
+    }
+
+    // Two fields of which a scene may give only one (Camera.viewport, pixelRect).
+    ClassBuilder& exclusive(const char* first, const char* second) {
+        info_.exclusiveFields.push_back({first, second});
         return *this;
     }
 
@@ -380,16 +397,6 @@ bool registerComponent(const char* name) {
     ClassInfo& info = Registry::instance().add(name, std::type_index(typeid(T)));
     info.create = [] { return std::make_unique<T>(); };
     info.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
-    info.throwPointer = [] { throw static_cast<T*>(nullptr); };
-    info.catchesPointer = [](const std::function<void()>& thrower) {
-        try {
-            thrower();
-        } catch (T*) {
-            return true;
-        } catch (...) {
-        }
-        return false;
-    };
     ClassBuilder<T> builder(info);
     T::describe(builder);
     info.index();

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/core/SceneLoader.h"
+#include "platform/core/LoadError.h"
 
 std::string readTextFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -1,5 +1,6 @@
 #include "platform/core/Registry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -56,8 +57,15 @@ const Operation* ClassInfo::operation(std::string_view opName) const {
 
 bool ClassInfo::isA(const ClassInfo& other) const {
     if (&other == this || other.type == type) return true;
-    if (!other.catchesPointer || !throwPointer) return false;
-    return other.catchesPointer(throwPointer);
+    return std::find(bases.begin(), bases.end(), other.type) != bases.end();
+}
+
+const ClassInfo* FieldType::targetClass() const {
+    if (kind != FieldKind::ComponentRef && !(kind == FieldKind::List && element)) return nullptr;
+    if (kind == FieldKind::List) return element->targetClass();
+    if (componentClass) return componentClass;
+    if (const ClassInfo* byType = Registry::instance().find(componentType)) return byType;
+    return componentClassName.empty() ? nullptr : Registry::instance().find(componentClassName);
 }
 
 void ClassInfo::index() {

@@ -28,8 +28,12 @@ struct FieldType {
     FieldType(FieldKind k) : kind(k) {}
     FieldKind kind = FieldKind::Float;
     std::vector<std::string> enumMembers;       // Enum
-    const ClassInfo* componentClass = nullptr;  // ComponentRef (resolved lazily by name)
+    const ClassInfo* componentClass = nullptr;  // ComponentRef, when registered before the field's class
     std::string componentClassName;
+    std::type_index componentType = typeid(void);  // ComponentRef: the C++ class it holds
+    // The registered class a component reference holds; null when it holds an
+    // unregistered base (Collider) or nothing.
+    const ClassInfo* targetClass() const;
     std::string assetKind;                      // Asset: "clip", "texture", "font", "skin", "mesh"
     std::shared_ptr<FieldType> element;         // List
 };
@@ -43,6 +47,15 @@ struct FieldInfo {
     // Converts and stores; false with a reason when the value does not fit.
     std::function<bool(Component*, const Value&, std::string& error)> set;
     std::function<void()> resetClassWide;
+    // The component's enabled flag under another name (Renderer.visible, Light.on):
+    // a scene that gives both with different values is refused.
+    bool enabledAlias = false;
+};
+
+// Two fields that say the same thing two ways (Camera.viewport and pixelRect):
+// a scene gives one or the other.
+struct ExclusiveFields {
+    std::string first, second;
 };
 
 struct Operation {
@@ -64,15 +77,16 @@ public:
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<Operation> operations;
+    std::vector<ExclusiveFields> exclusiveFields;
+    // Every C++ base class whose table this one inherits, nearest first.
+    std::vector<std::type_index> bases;
 
     const FieldInfo* field(std::string_view fieldName) const;
     const Operation* operation(std::string_view opName) const;
-    // True when instances of this class are also instances of `other` (same or derived C++ type).
+    // True when instances of this class are also instances of `other`: the
+    // same C++ type, or one of the bases it inherits the table of.
     bool isA(const ClassInfo& other) const;
     std::function<bool(const Component&)> isInstance;
-    // Class-to-class test without making an instance: a thrown T* is caught as a base pointer.
-    std::function<void()> throwPointer;
-    std::function<bool(const std::function<void()>&)> catchesPointer;
 
     void index();
 

@@ -1,23 +1,18 @@
 #pragma once
 // Scene files and templates: parsed and checked once (every class, field,
-// kind and reference), then built as often as needed.
+// kind and reference; SceneParser.cpp), then built as often as needed
+// (SceneBuilder.cpp).
 #include <map>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/core/LoadError.h"
 #include "platform/core/Math.h"
 
 class SceneObject;
 struct ObjectPlan;
 
-// "FILE: PLACE: FAULT", PLACE a JSON pointer or line:column.
-class LoadError : public std::runtime_error {
-public:
-    LoadError(std::string file, std::string place, std::string fault);
-    std::string file, place, fault;
-};
 
 // An object template: a tree of objects that instantiation copies.
 class Template {

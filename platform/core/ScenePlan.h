@@ -1,6 +1,7 @@
 #pragma once
 // The parsed, checked form of scene objects and templates (loader-internal).
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -50,3 +51,10 @@ struct ObjectPlan {
     std::string file;
     std::string pointer;
 };
+
+// "A/B/C" as "A" and "B/C": a path's first segment names an object anywhere.
+inline std::pair<std::string, std::string> splitFirstSegment(const std::string& path) {
+    auto slash = path.find('/');
+    if (slash == std::string::npos) return {path, ""};
+    return {path.substr(0, slash), path.substr(slash + 1)};
+}

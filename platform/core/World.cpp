@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/core/App.h"
 #include "platform/core/Clock.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/base/Log.h"
-#include "platform/base/Prefs.h"
+#include "platform/core/EnginePart.h"
 
 namespace {
 constexpr double kDueSlack = 1e-6;      // a wait is due this close to its end
@@ -15,13 +17,22 @@ constexpr double kPhysicsSlack = 1e-9;  // keeps exact multiples of the step fro
 }  // namespace
 
 World& World::get() {
-    // Never destroyed: at exit the subsystems its components lean on (physics,
-    // sound) are already gone, and the system takes the memory back anyway.
-    static World& world = *new World();
+    // Emptied by the engine when it stops, before the parts its components
+    // lean on (physics, sound) go; what is left at exit holds nothing.
+    static World world;
     return world;
 }
 
-World::World() {
+void engineNotRunning(const char* part) {
+    std::fprintf(stderr, "engine part %s reached while the engine is not running\n", part);
+    std::abort();
+}
+
+World::World() { setDefaultGuiDriver(); }
+
+World::~World() = default;
+
+void World::setDefaultGuiDriver() {
     guiDriver_ = [](const std::function<void()>& pass) { pass(); };
 }
 
@@ -52,8 +63,6 @@ void World::runFrame(double realDelta) {
     applyDestroys();
     applySceneSwitch();
     for (auto* s : subsystems_) s->frameEnd();
-    // Settings reach the disk once per frame at most, and nothing is lost on a crash later.
-    if (Prefs::instance().dirty()) Prefs::instance().save();
     inFrame_ = false;
     for (auto* s : subsystems_) s->render();
 }

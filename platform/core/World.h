@@ -59,6 +59,8 @@ public:
     // The GUI decides how many passes a frame runs; each pass calls `pass` once.
     using GuiDriver = std::function<void(const std::function<void()>& pass)>;
     void setGuiDriver(GuiDriver driver) { guiDriver_ = std::move(driver); }
+    // One GUI pass a frame, as when no GUI frame is installed.
+    void setDefaultGuiDriver();
 
     // One frame; realDelta defaults to the configured frame time.
     void runFrame();
@@ -140,6 +142,7 @@ public:
 
 private:
     World();
+    ~World();
     struct DelayedCall {
         Ref<Component> owner;
         std::string operation;

@@ -1,5 +1,6 @@
 #include "platform/gui/Gui.h"
 
+#include "platform/gui/GuiCanvas.h"
 #include "platform/gui/GuiContext.h"
 #include "platform/gui/GuiSkin.h"
 
@@ -53,6 +54,8 @@ void rotateAroundPivot(float degrees, Vec2 pivot) {
 
 void setSkin(const GuiSkin* skin) { context().skin = skin ? skin : &GuiSkin::builtIn(); }
 const GuiSkin* skin() { return context().skin ? context().skin : &GuiSkin::builtIn(); }
+
+void useReferenceCanvas() { context().canvasOffset = GuiCanvas::current().referenceOffset; }
 
 GuiEvent currentEvent() { return context().event(); }
 bool isRepaint() { return currentEvent() == GuiEvent::Repaint; }

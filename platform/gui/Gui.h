@@ -50,6 +50,11 @@ void rotateAroundPivot(float degrees, Vec2 pivot);
 void setSkin(const GuiSkin* skin);
 const GuiSkin* skin();
 
+// What the component draws from here on is laid out on the 1920 x 1080
+// reference canvas (see GuiCanvas.h): the windowed face centres it in the
+// window. Nothing changes in the record or in headless runs.
+void useReferenceCanvas();
+
 // Layout outside any pass.
 GuiEvent currentEvent();
 bool isRepaint();

@@ -35,6 +35,7 @@ void GuiContext::beginComponent() {
     color = Color::white();
     matrix = Mat4::identity();
     skin = &GuiSkin::builtIn();
+    canvasOffset = {};
     windows_.clear();
 }
 
@@ -57,7 +58,7 @@ void GuiContext::record(const char* kind, Rect rect, std::string_view text, cons
     call.matrix = matrix;
     call.windowOffset = windowOffset();
     call.style = style ? style->name : std::string();
-    if (painter_) painter_(GuiPaint{call, resolvedStyle(kind, style), color, image});
+    if (painter_) painter_(GuiPaint{call, resolvedStyle(kind, style), color, image, canvasOffset});
     GuiRecord::instance().record(std::move(call));
 }
 
@@ -115,7 +116,7 @@ Vec2 GuiContext::windowOffset() const {
 
 Vec2 GuiContext::localPoint() const {
     const Vec4 unturned = inverse(matrix) * Vec4{point_.x, point_.y, 0.0f, 1.0f};
-    return Vec2{unturned.x, unturned.y} - windowOffset();
+    return Vec2{unturned.x, unturned.y} - windowOffset() - canvasOffset;
 }
 
 // Inside a window only its own area takes the pointer.

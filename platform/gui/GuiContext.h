@@ -26,6 +26,7 @@ struct GuiPaint {
     const GuiStyle& style;
     Color color;
     const Texture* image;
+    Vec2 canvasOffset;  // the reference canvas's place on the screen, for calls laid out on it
 };
 
 class GuiContext {
@@ -48,6 +49,8 @@ public:
     Color color = Color::white();
     Mat4 matrix = Mat4::identity();
     const GuiSkin* skin = nullptr;
+    // Set by gui::useReferenceCanvas for the rest of the component; (0, 0) otherwise.
+    Vec2 canvasOffset;
 
     // Adds the call to the recorded pass (repaint passes only), and hands it to the painter.
     void record(const char* kind, Rect rect, std::string_view text, const GuiStyle* style,

@@ -19,20 +19,16 @@ std::vector<Ref<Component>> componentsWithGui() {
     return list;
 }
 
-[[maybe_unused]] const bool kInstalled = (GuiFrame::instance(), true);
-
 }  // namespace
 
-GuiFrame& GuiFrame::instance() {
-    // Never destroyed: the world keeps a pointer to it until the very end.
-    static GuiFrame* frame = new GuiFrame();
-    return *frame;
-}
+GuiFrame& GuiFrame::instance() { return EnginePart<GuiFrame>::get(); }
 
+// The assembly adds it to the frame; it drives the world's GUI phase while it lives.
 GuiFrame::GuiFrame() {
-    World::get().addSubsystem(this);
     World::get().setGuiDriver([this](const std::function<void()>&) { runPasses(); });
 }
+
+GuiFrame::~GuiFrame() { World::get().setDefaultGuiDriver(); }
 
 void GuiFrame::runPasses() {
     const InputFace& mouse = Input::plain();
@@ -51,10 +47,16 @@ void GuiFrame::runPasses() {
 void GuiFrame::runPass(GuiEvent event, Vec2 point, bool dragPress) {
     GuiContext& context = GuiContext::instance();
     context.beginPass(event, point, dragPress);
-    for (const Ref<Component>& c : componentsWithGui()) {
-        if (!c || !c->activeAndEnabled()) continue;
+    const bool modal = overlay_.modal && overlay_.modal();
+    if (event == GuiEvent::Repaint || !modal)
+        for (const Ref<Component>& c : componentsWithGui()) {
+            if (!c || !c->activeAndEnabled()) continue;
+            context.beginComponent();
+            c->onGui();
+        }
+    if (overlay_.draw) {
         context.beginComponent();
-        c->onGui();
+        overlay_.draw();
     }
     context.endPass();
 }

@@ -10,6 +10,7 @@ class ClassBuilder;
 class TextLabel : public Component {
 public:
     std::string text;
+    int fontSize = 0;  // GUI pixels; 0: the windowed face's label size
 
     static void describe(ClassBuilder<TextLabel>& c);
 };

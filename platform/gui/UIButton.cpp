@@ -87,7 +87,9 @@ void UIButton::describe(ClassBuilder<UIButton>& c) {
 }
 REGISTER_COMPONENT(UIButton);
 
+// Menu buttons are placed in the pixels of the reference canvas.
 void UIButton::onGui() {
+    gui::useReferenceCanvas();
     if (gui::button(rect, text)) click();
 }
 

@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Assets.h"
-#include "platform/core/JsonFiles.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/headless/AddressAccess.h"
@@ -19,8 +19,6 @@
 #include "platform/headless/ScriptConverter.h"
 
 namespace fs = std::filesystem;
-// Ordered, so that a `set` applies its addresses in file order.
-using Json = nlohmann::ordered_json;
 
 namespace {
 
@@ -60,17 +58,17 @@ ScriptValue scriptValueOf(const Json& j) {
 }
 
 // One step's or one check's keys, each read once, in a fixed vocabulary.
-class Reader {
+class Reader : JsonReader {
 public:
-    explicit Reader(std::string file) : file_(std::move(file)) {}
+    explicit Reader(std::string file) : JsonReader(std::move(file)) {}
 
     Scenario read() {
-        Json doc = parse(readText());
+        Json doc = readFile();
         if (!doc.is_object()) fail("", "expected a scenario object");
         rejectUnknownKeys(doc, "", {"scene", "sceneData", "buildScenes", "screen", "frameTime", "physicsTime", "seed",
                                     "prefs", "prefsFile", "ads", "cursorLocked", "loadFrames", "steps"});
         Scenario scenario;
-        scenario.setup.file = file_;
+        scenario.setup.file = file();
         readSetup(doc, scenario.setup);
         readScenes(doc, scenario.setup);
         converter_ = std::make_unique<ScriptConverter>(scenario.setup.reachableScenes());
@@ -81,79 +79,6 @@ public:
 
 private:
     // ---------------------------------------------------------------- basics
-
-    [[noreturn]] void fail(const std::string& pointer, const std::string& fault) const {
-        throw LoadError(file_, pointer, fault);
-    }
-
-    std::string readText() const {
-        std::ifstream in(file_, std::ios::binary);
-        if (!in) fail("", "cannot read the file");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    Json parse(const std::string& text) const { return parseJsonText(text, file_); }
-
-    void rejectUnknownKeys(const Json& j, const std::string& pointer, const std::set<std::string>& known) const {
-        for (auto& [key, value] : j.items())
-            if (!known.count(key)) fail(at(pointer, key), "unknown key \"" + key + "\"");
-    }
-
-    const Json& object(const Json& j, const std::string& pointer) const {
-        if (!j.is_object()) fail(pointer, "expected an object");
-        return j;
-    }
-
-    const Json& list(const Json& j, const std::string& pointer) const {
-        if (!j.is_array()) fail(pointer, "expected a list");
-        return j;
-    }
-
-    std::string text(const Json& j, const std::string& pointer) const {
-        if (!j.is_string()) fail(pointer, "expected a text");
-        return j.get<std::string>();
-    }
-
-    std::string nonEmptyText(const Json& j, const std::string& pointer, const char* what) const {
-        std::string t = text(j, pointer);
-        if (t.empty()) fail(pointer, std::string("expected ") + what);
-        return t;
-    }
-
-    bool flag(const Json& j, const std::string& pointer) const {
-        if (!j.is_boolean()) fail(pointer, "expected true or false");
-        return j.get<bool>();
-    }
-
-    double number(const Json& j, const std::string& pointer) const {
-        if (!j.is_number()) fail(pointer, "expected a number");
-        double v = j.get<double>();
-        if (!std::isfinite(v)) fail(pointer, "expected a finite number");
-        return v;
-    }
-
-    double positive(const Json& j, const std::string& pointer) const {
-        double v = number(j, pointer);
-        if (v <= 0.0) fail(pointer, "expected a number above 0");
-        return v;
-    }
-
-    std::int64_t whole(const Json& j, const std::string& pointer, std::int64_t min, std::int64_t max) const {
-        bool fits = false;
-        if (j.is_number_unsigned()) fits = j.get<std::uint64_t>() <= std::uint64_t(max);
-        else if (j.is_number_integer()) fits = j.get<std::int64_t>() >= min && j.get<std::int64_t>() <= max;
-        if (!fits) fail(pointer, "expected a whole number from " + std::to_string(min) + " to " + std::to_string(max));
-        return j.get<std::int64_t>();
-    }
-
-    std::vector<float> numbers(const Json& j, const std::string& pointer, std::size_t count) const {
-        if (!j.is_array() || j.size() != count) fail(pointer, "expected " + std::to_string(count) + " numbers");
-        std::vector<float> out;
-        for (std::size_t i = 0; i < j.size(); ++i) out.push_back(float(number(j[i], at(pointer, i))));
-        return out;
-    }
 
     Address address(const Json& j, const std::string& pointer) const {
         Address a;
@@ -166,7 +91,7 @@ private:
         if (path.substr(0, kAssetsPrefix.size()) == kAssetsPrefix)
             return (fs::path(assetsFolder()) / path.substr(kAssetsPrefix.size())).string();
         if (fs::path(path).is_absolute()) return path;
-        return (fs::path(file_).parent_path() / path).string();
+        return (fs::path(file()).parent_path() / path).string();
     }
 
     // ---------------------------------------------------------------- set-up
@@ -216,13 +141,13 @@ private:
     }
 
     void readScenes(const Json& doc, ScenarioSetup& s) const {
-        bool file = doc.contains("scene"), inline_ = doc.contains("sceneData");
-        if (file && inline_) fail("", "give either \"scene\" or \"sceneData\", not both");
-        if (!file && !inline_) fail("", "missing key \"scene\" (or \"sceneData\")");
-        if (file) {
+        bool fromFile = doc.contains("scene"), inline_ = doc.contains("sceneData");
+        if (fromFile && inline_) fail("", "give either \"scene\" or \"sceneData\", not both");
+        if (!fromFile && !inline_) fail("", "missing key \"scene\" (or \"sceneData\")");
+        if (fromFile) {
             s.startScene = loadSceneFile(doc["scene"], "/scene");
         } else {
-            s.startScene = SceneLoader::loadJson(&doc["sceneData"], file_, "/sceneData");
+            s.startScene = SceneLoader::loadJson(&doc["sceneData"], file(), "/sceneData");
         }
         if (!doc.contains("buildScenes")) return;
         const Json& scenes = list(doc["buildScenes"], "/buildScenes");
@@ -598,7 +523,6 @@ private:
         return c;
     }
 
-    std::string file_;
     std::vector<std::shared_ptr<const SceneDefinition>> reachable_;
     double frameTime_ = 1.0 / 60.0;
     std::unique_ptr<ScriptConverter> converter_;

@@ -18,11 +18,15 @@ struct RunnerOptions {
     bool verbose = false;               // echo the engine log to standard error
     std::string assetsFolder;           // empty: found from the executable's location
     std::string prefsFolder;            // empty: a fresh temporary folder, removed at exit
+    bool help = false;                  // --help: print the usage and stop
 };
 
 // False with the fault when the command line cannot be used.
 bool parseRunnerArguments(int argc, const char* const* argv, RunnerOptions& options, std::string& error);
 const char* runnerUsage();
+const char* runnerHelp();
+// The assets folder beside or above the executable, else above the working folder.
+std::string findAssetsFolder();
 
 class ScenarioRunner {
 public:

@@ -60,11 +60,6 @@ std::string checkMask(const ScriptValue& v) {
     return {};
 }
 
-const ClassInfo* componentClassOf(const FieldType& type) {
-    if (type.componentClass) return type.componentClass;
-    return Registry::instance().find(type.componentClassName);
-}
-
 std::string checkObjectRef(const ScriptValue& v, const FieldType& type) {
     bool component = type.kind == FieldKind::ComponentRef;
     const std::string expected = component ? "expected {\"object\": PATH} or {\"object\": PATH, \"component\": CLASS}"
@@ -77,7 +72,7 @@ std::string checkObjectRef(const ScriptValue& v, const FieldType& type) {
         if (key != "component" || !component) return "unknown key \"" + key + "\"";
         const ClassInfo* named = value.kind == Kind::Text ? Registry::instance().find(value.text) : nullptr;
         if (!named) return "unknown component class " + (value.kind == Kind::Text ? "\"" + value.text + "\"" : "");
-        const ClassInfo* wanted = componentClassOf(type);
+        const ClassInfo* wanted = type.targetClass();
         if (wanted && !named->isA(*wanted)) return named->name + " is not a " + wanted->name;
     }
     return {};

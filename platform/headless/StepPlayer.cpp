@@ -1,5 +1,9 @@
 #include "platform/headless/StepPlayer.h"
 
+#include <iostream>
+
+#include "platform/core/Clock.h"
+
 #include <exception>
 
 #include "platform/core/Registry.h"
@@ -28,6 +32,12 @@ StepPlayer::StepPlayer(const AddressAccess& access, const ScriptConverter& conve
 void StepPlayer::play(const std::vector<Step>& steps) {
     for (const Step& step : steps) {
         step_ = step.number;
+        if (trace_) {
+            static const char* const kKinds[] = {"advance", "send", "call", "set", "object", "move",
+                                                 "load", "click", "restart", "expect", "print"};
+            *trace_ << "step " << step.number << ": " << kKinds[step.action.index()] << " at frame "
+                    << Clock::frameCount() << std::endl;
+        }
         try {
             act(step.action);
         } catch (const std::exception& e) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <ostream>
 // Plays a scenario's steps in order. Steps that advance frames feed the
 // scripted input source before every frame; all others act between frames.
 #include <functional>
@@ -20,9 +21,12 @@ public:
 
     // A step that throws ends the run: its FAIL line is written and the rest are skipped.
     void play(const std::vector<Step>& steps);
+    // Each step, as it starts, is written here as "step N: KIND at frame F" (--verbose).
+    void traceTo(std::ostream* out) { trace_ = out; }
 
 private:
     void act(const StepAction& action);
+    std::ostream* trace_ = nullptr;
     void advance(const AdvanceStep& s);
     void send(const SendStep& s);
     void call(const CallStep& s);

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "platform/core/EnginePart.h"
 #include "platform/core/World.h"
 
 namespace {
@@ -52,23 +53,15 @@ public:
 const InputFrame& now() { return Input::instance().current(); }
 const InputFrame& before() { return Input::instance().previous(); }
 
-// Registers the service with the frame loop even before anyone reads it.
-[[maybe_unused]] const bool kRegistered = (Input::instance(), true);
-
 }  // namespace
 
 // ---------------------------------------------------------------- the service
 
-Input& Input::instance() {
-    // Never destroyed: the world keeps a pointer to its hook until the very end.
-    static Input* input = new Input();
-    return *input;
-}
+Input& Input::instance() { return EnginePart<Input>::get(); }
 
-Input::Input() {
-    static InputSubsystem subsystem;
-    World::get().addSubsystem(&subsystem);
-}
+Input::Input() : frameHook_(std::make_unique<InputSubsystem>()) {}
+
+Input::~Input() = default;
 
 const InputFace& Input::touch() {
     static const InputFace face(true);

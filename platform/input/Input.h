@@ -11,6 +11,8 @@
 
 #include "platform/core/Math.h"
 
+class EngineSubsystem;
+
 // The down state of one frame, as a source reports it.
 struct InputFrame {
     std::set<std::string> buttons;  // button names, exactly as spelled ("Fire", "Jump")
@@ -67,8 +69,13 @@ public:
     const InputFrame& current() const { return current_; }
     const InputFrame& previous() const { return previous_; }
 
-private:
+    // Made by the engine's assembly only, which adds the frame hook.
     Input();
+    ~Input();
+    EngineSubsystem& frameHook() { return *frameHook_; }
+
+private:
+    std::unique_ptr<EngineSubsystem> frameHook_;
     std::shared_ptr<InputSource> source_;
     InputFrame current_, previous_;
 };

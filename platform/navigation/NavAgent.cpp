@@ -41,6 +41,7 @@ void NavAgent::describe(ClassBuilder<NavAgent>& c) {
 REGISTER_COMPONENT(NavAgent);
 
 NavAgent::~NavAgent() {
+    NavMesh::instance().pathBudget().forget(this);
     if (joined_) NavMesh::instance().agentLeft();
 }
 
@@ -51,6 +52,7 @@ void NavAgent::onEnable() {
 }
 
 void NavAgent::onDisable() {
+    NavMesh::instance().pathBudget().forget(this);
     if (joined_) NavMesh::instance().agentLeft();
     joined_ = false;
 }
@@ -62,10 +64,20 @@ bool NavAgent::setDestination(Vec3 target) {
     }
     destination_ = target;
     stopped_ = false;
-    state_ = State::Pending;
+    if (state_ == State::Following)
+        repathWanted_ = true;
+    else
+        state_ = State::Pending;
     // While a scene is still being built its static colliders may not all exist yet.
-    if (NavMesh::instance().baked() || World::get().inFrame()) findPath();
+    if (NavMesh::instance().baked() || World::get().inFrame()) askForPath();
     return true;
+}
+
+// Waits its turn when this frame's path queries are used up.
+void NavAgent::askForPath() {
+    if (!NavMesh::instance().pathBudget().request(this)) return;
+    repathWanted_ = false;
+    findPath();
 }
 
 void NavAgent::findPath() {
@@ -102,6 +114,8 @@ float NavAgent::remainingDistance() const {
 }
 
 void NavAgent::resetPath() {
+    NavMesh::instance().pathBudget().forget(this);
+    repathWanted_ = false;
     state_ = State::Idle;
     corners_.clear();
     nextCorner_ = 0;
@@ -139,7 +153,7 @@ void NavAgent::onFrameTick() {
         if (state_ == State::Following && distance(at, position_) > kCarriedOff) state_ = State::Pending;
         position_ = at;
     }
-    if (state_ == State::Pending) findPath();
+    if (state_ == State::Pending || repathWanted_) askForPath();
     if (state_ != State::Following || stopped_) {
         velocity_ = {};
         return;

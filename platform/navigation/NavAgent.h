@@ -35,10 +35,12 @@ public:
     static void describe(ClassBuilder<NavAgent>& c);
 
     // Also resumes a stopped agent. The path is found at once when the mesh
-    // is ready, else at the agent's next frame tick (pathPending() until then).
+    // is ready and the frame's path budget allows, else at a later frame tick
+    // in the agent's turn (pathPending() until then); an agent that already
+    // has a path keeps following it meanwhile.
     bool setDestination(Vec3 target);
     Vec3 destination() const { return destination_; }
-    bool pathPending() const { return state_ == State::Pending; }
+    bool pathPending() const { return state_ == State::Pending || repathWanted_; }
     bool hasPath() const { return state_ == State::Following; }
     // The path ends at the nearest reachable point, short of the destination.
     bool pathPartial() const { return hasPath() && partial_; }
@@ -65,6 +67,7 @@ public:
 private:
     enum class State { Idle, Pending, Following, Failed };
 
+    void askForPath();
     void findPath();
     void walk(float dt);
     void turn(float dt);
@@ -76,6 +79,7 @@ private:
     std::size_t nextCorner_ = 0;
     bool partial_ = false;
     bool stopped_ = false;
+    bool repathWanted_ = false;
     bool joined_ = false;
     bool reportedLost_ = false;
     float pathSpeed_ = 0.0f;

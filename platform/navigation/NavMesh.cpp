@@ -1,5 +1,7 @@
 #include "platform/navigation/NavMesh.h"
 
+#include "platform/core/EnginePart.h"
+
 #include <DetourNavMeshQuery.h>
 
 #include "platform/navigation/detail/RecastBake.h"
@@ -54,18 +56,7 @@ struct MeshQuery {
 
 using navigation_detail::MeshQuery;
 
-NavMesh& NavMesh::instance() {
-    // Never destroyed: agents may leave while the program ends.
-    static NavMesh* mesh = [] {
-        // The physics world joins the frame first: it must not join while the
-        // frame walks its subsystems, as a first bake inside frameStart would make it.
-        PhysicsWorld::instance();
-        auto* m = new NavMesh();
-        World::get().addSubsystem(m);
-        return m;
-    }();
-    return *mesh;
-}
+NavMesh& NavMesh::instance() { return EnginePart<NavMesh>::get(); }
 
 NavMesh::NavMesh() = default;
 
@@ -140,12 +131,17 @@ PathResult NavMesh::findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) con
 }
 
 void NavMesh::frameStart() {
+    budget_.newFrame();
     if (agents_ > 0) ensureBaked();
 }
 
-void NavMesh::sceneUnloading() { invalidate(); }
+void NavMesh::sceneUnloading() {
+    invalidate();
+    budget_.clear();
+}
 
 void NavMesh::reset() {
     invalidate();
     settings_ = {};
+    budget_ = PathBudget();
 }

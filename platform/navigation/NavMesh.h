@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/World.h"
+#include "platform/navigation/PathBudget.h"
 
 namespace navigation_detail {
 struct MeshQuery;
@@ -46,6 +47,9 @@ public:
     // destination, or to the nearest reachable point when it is partial.
     PathResult findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) const;
 
+    // At most so many path queries a frame; the rest of the agents wait their turn.
+    PathBudget& pathBudget() { return budget_; }
+
     void agentJoined() { ++agents_; }
     void agentLeft() { --agents_; }
 
@@ -55,10 +59,13 @@ public:
 
     static constexpr float kDefaultSearch = 2.0f;
 
-private:
+    // Made by the engine's assembly only.
     NavMesh();
+
+private:
     std::unique_ptr<navigation_detail::MeshQuery> query_;
     Settings settings_;
+    PathBudget budget_;
     bool attempted_ = false;
     int agents_ = 0;
 };

@@ -152,6 +152,8 @@ void WorldState::destroyLibraryWorld() {
 
 void WorldState::clear() {
     removeAll([](SceneObject&) { return true; });
+    for (auto& j : joints) j->component->state_ = nullptr;
+    joints.clear();
     ignoredPairs.clear();
     touching.clear();
     reports.clear();
@@ -484,6 +486,7 @@ void WorldState::teleport(BodyState& b) {
 }
 
 void WorldState::takeOut(BodyState& b) {
+    unlinkJointsOn(b);
     if (!b.inWorld) return;
     world->removeRigidBody(b.body.get());
     b.inWorld = false;
@@ -512,6 +515,7 @@ void WorldState::flush() {
     for (std::size_t i = 0; i < colliders.size(); ++i) refreshCollider(*colliders[i]);
     for (auto& b : bodies) refreshBody(*b);
     for (auto& c : colliders) placeCollider(*c);
+    refreshJoints();
     caughtUp = epoch;
     fresh.clear();
 }
@@ -680,15 +684,7 @@ float WorldState::reachFrom(const btVector3& origin) const {
 
 using physics_detail::WorldState;
 
-PhysicsWorld& PhysicsWorld::instance() {
-    // Never destroyed: components may leave the world while the program ends.
-    static PhysicsWorld* world = [] {
-        auto* w = new PhysicsWorld();
-        World::get().addSubsystem(w);
-        return w;
-    }();
-    return *world;
-}
+PhysicsWorld& PhysicsWorld::instance() { return EnginePart<PhysicsWorld>::get(); }
 
 PhysicsWorld::PhysicsWorld() : state_(std::make_unique<WorldState>()) {}
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/core/EnginePart.h"
 #include "platform/core/World.h"
 #include "platform/physics/TriangleMesh.h"
 
@@ -47,7 +48,9 @@ public:
 
     physics_detail::WorldState& state() { return *state_; }
 
-private:
+    // Made by the engine's assembly only.
     PhysicsWorld();
+
+private:
     std::unique_ptr<physics_detail::WorldState> state_;
 };

@@ -1,18 +1,26 @@
 #include "platform/services/Advertising.h"
 
 #include "platform/core/Clock.h"
+#include "platform/core/EnginePart.h"
 #include "platform/services/AdRecord.h"
 
 namespace {
 
+// Filled while the engine runs: its assembly installs the headless provider
+// at start (the front end may swap in another) and removes the one in use at stop.
 std::unique_ptr<AdvertisingService>& slot() {
-    static std::unique_ptr<AdvertisingService> service = std::make_unique<HeadlessAdvertising>();
+    static std::unique_ptr<AdvertisingService> service;
     return service;
 }
 
 }  // namespace
 
-AdvertisingService& AdvertisingService::instance() { return *slot(); }
+AdvertisingService& AdvertisingService::instance() {
+    if (!slot()) engineNotRunning("AdvertisingService");
+    return *slot();
+}
+
+void AdvertisingService::remove() { slot().reset(); }
 
 void AdvertisingService::setInstance(std::unique_ptr<AdvertisingService> service) {
     slot() = service ? std::move(service) : std::make_unique<NoAdvertising>();

@@ -37,6 +37,8 @@ public:
     static AdvertisingService& instance();
     // Null installs NoAdvertising.
     static void setInstance(std::unique_ptr<AdvertisingService> service);
+    // The engine's stop: the provider in use goes.
+    static void remove();
 };
 
 // What every provider keeps of the game's set-up calls: consent, and whether

@@ -4,10 +4,11 @@
 #include <cmath>
 
 #include "platform/input/Input.h"
+#include "platform/input/InputNames.h"
 
 namespace {
 
-constexpr const char* kLookY = "Mouse Y";
+constexpr std::string_view kLookY = InputNames::MouseY;
 constexpr const char* kPointerX = "x";
 constexpr const char* kPointerY = "y";
 constexpr const char* kPointerWheel = "wheel";
@@ -56,6 +57,8 @@ float axisValue(const std::string& name, const AxisBinding& axis, const DeviceSt
 
 std::vector<std::string> list(std::initializer_list<const char*> items) { return {items.begin(), items.end()}; }
 
+std::string name(std::string_view n) { return std::string(n); }
+
 }  // namespace
 
 bool isDeviceInput(const std::string& text) {
@@ -79,37 +82,37 @@ void Bindings::apply(const DeviceState& devices, const LookScale& look, InputFra
 Bindings Bindings::defaults() {
     Bindings b;
     b.buttons = {
-        {"Fire", list({"mouse:0", "pad:righttrigger"})},
-        {"Fire1", list({"mouse:0", "pad:righttrigger"})},
-        {"Fire2", list({"mouse:1", "pad:lefttrigger"})},
-        {"Jump", list({"key:space", "pad:a"})},
-        {"Crouch", list({"key:c", "pad:b"})},
-        {"GoProne", list({"key:v", "pad:rightstick"})},
-        {"Run", list({"key:left shift", "pad:leftstick"})},
-        {"Use", list({"key:e", "pad:leftshoulder"})},
-        {"Reload", list({"key:r", "pad:x"})},
-        {"switchFireMode", list({"key:b", "pad:y"})},
-        {"Drop", list({"key:g", "pad:dpdown"})},
+        {name(InputNames::Fire), list({"mouse:0", "pad:righttrigger"})},
+        {name(InputNames::Fire1), list({"mouse:0", "pad:righttrigger"})},
+        {name(InputNames::Fire2), list({"mouse:1", "pad:lefttrigger"})},
+        {name(InputNames::Jump), list({"key:space", "pad:a"})},
+        {name(InputNames::Crouch), list({"key:c", "pad:b"})},
+        {name(InputNames::GoProne), list({"key:v", "pad:rightstick"})},
+        {name(InputNames::Run), list({"key:left shift", "pad:leftstick"})},
+        {name(InputNames::Use), list({"key:e", "pad:leftshoulder"})},
+        {name(InputNames::Reload), list({"key:r", "pad:x"})},
+        {name(InputNames::SwitchFireMode), list({"key:b", "pad:y"})},
+        {name(InputNames::Drop), list({"key:g", "pad:dpdown"})},
     };
     b.keys = {
-        {"escape", list({"pad:start"})},
-        {"e", list({"pad:back"})},
-        {"1", list({"pad:dpleft"})},
-        {"2", list({"pad:dpright"})},
-        {"f", list({"pad:dpup"})},
+        {name(InputNames::KeyEscape), list({"pad:start"})},
+        {name(InputNames::KeyE), list({"pad:back"})},
+        {name(InputNames::KeyOne), list({"pad:dpleft"})},
+        {name(InputNames::KeyTwo), list({"pad:dpright"})},
+        {name(InputNames::KeyF), list({"pad:dpup"})},
     };
     b.axes = {
-        {"Horizontal", {list({"key:d", "key:right"}), list({"key:a", "key:left"}), list({"pad:leftx"}), ""}},
-        {"Vertical", {list({"key:w", "key:up"}), list({"key:s", "key:down"}), list({"-pad:lefty"}), ""}},
-        {"Mouse X", {{}, {}, list({"pad:rightx"}), kPointerX}},
-        {"Mouse Y", {{}, {}, list({"-pad:righty"}), kPointerY}},
-        {"Mouse ScrollWheel", {list({"pad:rightshoulder"}), {}, {}, kPointerWheel}},
-        {"HeliVertical1", {list({"key:w"}), list({"key:s"}), list({"-pad:lefty"}), ""}},
-        {"HeliVertical2", {list({"key:space"}), list({"key:left ctrl"}), {}, ""}},
-        {"HeliHorizontal1", {list({"key:right"}), list({"key:left"}), list({"pad:rightx"}), ""}},
-        {"HeliHorizontal2", {list({"key:d"}), list({"key:a"}), list({"pad:leftx"}), ""}},
+        {name(InputNames::Horizontal), {list({"key:d", "key:right"}), list({"key:a", "key:left"}), list({"pad:leftx"}), ""}},
+        {name(InputNames::Vertical), {list({"key:w", "key:up"}), list({"key:s", "key:down"}), list({"-pad:lefty"}), ""}},
+        {name(InputNames::MouseX), {{}, {}, list({"pad:rightx"}), kPointerX}},
+        {name(InputNames::MouseY), {{}, {}, list({"-pad:righty"}), kPointerY}},
+        {name(InputNames::MouseScrollWheel), {list({"pad:rightshoulder"}), {}, {}, kPointerWheel}},
+        {name(InputNames::HeliVertical1), {list({"key:w"}), list({"key:s"}), list({"-pad:lefty"}), ""}},
+        {name(InputNames::HeliVertical2), {list({"key:space"}), list({"key:left ctrl"}), {}, ""}},
+        {name(InputNames::HeliHorizontal1), {list({"key:right"}), list({"key:left"}), list({"pad:rightx"}), ""}},
+        {name(InputNames::HeliHorizontal2), {list({"key:d"}), list({"key:a"}), list({"pad:leftx"}), ""}},
     };
-    b.axes["HeliVertical2"].positive.push_back("pad:righttrigger");
-    b.axes["HeliVertical2"].negative.push_back("pad:lefttrigger");
+    b.axes[name(InputNames::HeliVertical2)].positive.push_back("pad:righttrigger");
+    b.axes[name(InputNames::HeliVertical2)].negative.push_back("pad:lefttrigger");
     return b;
 }

@@ -18,6 +18,8 @@ constexpr const char* kSensitivityKey = "SliderSensitivity";
 constexpr float kAxisFull = 32767.0f;
 constexpr float kTriggerDown = 0.5f;
 constexpr float kLongestLookFrame = 0.1f;  // seconds: a stalled frame must not spin the view
+constexpr float kStickNavigates = 0.6f;     // the left stick past this steps through menu buttons
+constexpr std::int64_t kMouseFinger = -2;   // the finger the mouse stands for with --touch
 
 std::string lowercase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
@@ -96,7 +98,7 @@ float DeviceInput::sensitivityScale() {
     return stored / kDefaultSensitivity;
 }
 
-bool DeviceInput::touchControlsShown() const { return touchSeen_ && App::cursorLocked(); }
+bool DeviceInput::touchControlsShown() const { return touchSeen_ && playing_ && App::cursorLocked(); }
 
 void DeviceInput::press(const std::string& input) {
     if (held_.insert(input).second) pressed_.insert(input);
@@ -113,7 +115,7 @@ void DeviceInput::releaseAll() {
 
 // Clicks reach the GUI only while the pointer is free: a locked cursor fires weapons instead.
 void DeviceInput::pointerClick(Vec2 from, Vec2 to) {
-    if (!feedsGui_ || (App::cursorLocked() && !touchControlsShown())) return;
+    if (!feedsGui_ || !pointerFree_) return;
     if (length2d(to - from) <= kClickSlop) GuiRecord::instance().queueClick(to);
 }
 
@@ -155,26 +157,45 @@ WindowEvents DeviceInput::pumpEvents(Vec2 window, Vec2 screen) {
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
                 if (e.key.keysym.sym == SDLK_F3) out.toggleOverlay = true;
+                if (e.key.keysym.sym == SDLK_F12) out.shot = true;
                 if (e.key.keysym.sym == SDLK_F11 ||
                     (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))
                     out.toggleFullscreen = true;
                 press(kKeyPrefix + keyName(e.key.keysym.sym));
+                out.pressed.push_back(kKeyPrefix + keyName(e.key.keysym.sym));
+                if (e.key.keysym.sym == SDLK_UP || e.key.keysym.sym == SDLK_LEFT) out.navigate = -1;
+                if (e.key.keysym.sym == SDLK_DOWN || e.key.keysym.sym == SDLK_RIGHT || e.key.keysym.sym == SDLK_TAB) out.navigate = 1;
+                if ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && !(e.key.keysym.mod & KMOD_ALT))
+                    out.activate = true;
+                if (e.key.keysym.sym == SDLK_ESCAPE) out.back = true;
                 break;
             case SDL_KEYUP: release(kKeyPrefix + keyName(e.key.keysym.sym)); break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
                 pointer_ = scaled({float(e.motion.x), float(e.motion.y)}, window, screen);
+                if (mouseAsTouch_ && (e.motion.state & SDL_BUTTON_LMASK)) {
+                    handleFinger(SDL_FINGERMOTION, kMouseFinger, pointer_);
+                    break;
+                }
                 pointerDelta_ += Vec2{float(e.motion.xrel), float(e.motion.yrel)};
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
                 pointer_ = scaled({float(e.button.x), float(e.button.y)}, window, screen);
+                if (mouseAsTouch_ && e.button.button == SDL_BUTTON_LEFT) {
+                    handleFinger(SDL_FINGERDOWN, kMouseFinger, pointer_);
+                    break;
+                }
                 if (e.button.button == SDL_BUTTON_LEFT) mouseDownAt_ = pointer_;
                 press("mouse:" + std::to_string(mouseButton(e.button.button)));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
                 pointer_ = scaled({float(e.button.x), float(e.button.y)}, window, screen);
+                if (mouseAsTouch_ && e.button.button == SDL_BUTTON_LEFT) {
+                    handleFinger(SDL_FINGERUP, kMouseFinger, pointer_);
+                    break;
+                }
                 if (e.button.button == SDL_BUTTON_LEFT) pointerClick(mouseDownAt_, pointer_);
                 release("mouse:" + std::to_string(mouseButton(e.button.button)));
                 break;
@@ -186,6 +207,23 @@ WindowEvents DeviceInput::pumpEvents(Vec2 window, Vec2 screen) {
             case SDL_FINGERMOTION:
             case SDL_FINGERUP:
                 handleFinger(int(e.type), std::int64_t(e.tfinger.fingerId), {e.tfinger.x * screen.x, e.tfinger.y * screen.y});
+                break;
+            case SDL_CONTROLLERBUTTONDOWN: {
+                const auto b = SDL_GameControllerButton(e.cbutton.button);
+                if (const char* name = SDL_GameControllerGetStringForButton(b)) out.pressed.push_back(std::string("pad:") + name);
+                if (b == SDL_CONTROLLER_BUTTON_DPAD_UP || b == SDL_CONTROLLER_BUTTON_DPAD_LEFT) out.navigate = -1;
+                if (b == SDL_CONTROLLER_BUTTON_DPAD_DOWN || b == SDL_CONTROLLER_BUTTON_DPAD_RIGHT) out.navigate = 1;
+                if (b == SDL_CONTROLLER_BUTTON_A) out.activate = true;
+                if (b == SDL_CONTROLLER_BUTTON_B) out.back = true;
+                break;
+            }
+            case SDL_CONTROLLERAXISMOTION:
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+                    const float value = float(e.caxis.value) / kAxisFull;
+                    const int step = value > kStickNavigates ? 1 : value < -kStickNavigates ? -1 : 0;
+                    if (step != 0 && stickNavigation_ == 0.0f) out.navigate = step;
+                    stickNavigation_ = float(step);
+                }
                 break;
             case SDL_CONTROLLERDEVICEADDED: devices_->add(e.cdevice.which); break;
             case SDL_CONTROLLERDEVICEREMOVED: devices_->remove(e.cdevice.which); break;
@@ -210,7 +248,7 @@ DeviceState DeviceInput::devicesNow() {
 InputFrame DeviceInput::sample() {
     const std::uint64_t now = SDL_GetTicks64();
     LookScale look;
-    look.sensitivity = sensitivityScale();
+    look.sensitivity = sensitivityScale() * (zoomed_ ? scopeScale_ : 1.0f);
     look.invertY = invertY_;
     look.frameSeconds = std::min(float(now - lastSampleTicks_) / 1000.0f, kLongestLookFrame);
     lastSampleTicks_ = now;

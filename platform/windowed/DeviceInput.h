@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/input/Input.h"
 #include "platform/windowed/Bindings.h"
@@ -20,6 +21,13 @@ struct WindowEvents {
     bool resized = false;
     bool toggleFullscreen = false;  // F11 or Alt+Enter
     bool toggleOverlay = false;     // F3: the frame-time overlay
+    bool shot = false;              // F12: a shot for --shots
+    // Menu navigation: arrows, the pad's d-pad or left stick (-1 back, +1 on),
+    // Enter or the pad's A, Escape or the pad's B.
+    int navigate = 0;
+    bool activate = false;
+    bool back = false;
+    std::vector<std::string> pressed;  // "key:NAME", "pad:NAME" as they went down, for rebinding
 };
 
 class DeviceInput : public InputSource {
@@ -36,8 +44,16 @@ public:
     void releaseAll();
     // Whether clicks and taps reach the GUI's buttons (not while a scenario plays).
     void setFeedsGui(bool feeds) { feedsGui_ = feeds; }
-    // The on-screen controls show once a finger has touched the screen, while the cursor is locked (playing).
+    // The pointer is free (a screen with buttons): clicks go to the GUI, not to the game.
+    void setPointerFree(bool free) { pointerFree_ = free; }
+    // The mouse's left button acts as a finger (--touch on a desktop).
+    void setMouseAsTouch(bool on) { mouseAsTouch_ = on; touchSeen_ = touchSeen_ || on; }
+    void setBindings(Bindings bindings, bool invertY) { bindings_ = std::move(bindings); invertY_ = invertY; }
+    // Look sensitivity while zoomed, relative to the look slider's.
+    void setScopeSensitivity(float scale, bool zoomed) { scopeScale_ = scale; zoomed_ = zoomed; }
+    // The on-screen controls show once a finger has touched the screen, while a level is played.
     bool touchControlsShown() const;
+    void setPlaying(bool playing) { playing_ = playing; }
     const TouchControls& touchControls() const { return touch_; }
 
     // The look axes follow the stored "SliderSensitivity" relative to its default.
@@ -66,6 +82,12 @@ private:
     Vec2 mouseDownAt_;
     bool touchSeen_ = false;
     bool feedsGui_ = true;
+    bool pointerFree_ = true;
+    bool mouseAsTouch_ = false;
+    bool playing_ = false;
+    bool zoomed_ = false;
+    float scopeScale_ = 1.0f;
+    float stickNavigation_ = 0.0f;
     std::map<std::int64_t, Vec2> fingerDownAt_;
     TouchControls touch_;
     Vec2 screen_{1280.0f, 720.0f};

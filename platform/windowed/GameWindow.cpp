@@ -5,6 +5,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -25,7 +26,17 @@ GameWindow::~GameWindow() { close(); }
 bool GameWindow::open(const WindowOptions& options, std::string& error) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers are read as fingers, never twice
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_TIMER) != 0) {
-        error = std::string("cannot start the video system: ") + SDL_GetError();
+        error = std::string("cannot open a window: no display (") + SDL_GetError() +
+                "); set DISPLAY, or run with --headless";
+        return false;
+    }
+    // SDL falls back on drivers that show nothing; only an explicit SDL_VIDEODRIVER may choose them.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        SDL_Quit();
+        error = "cannot open a window: no display; set DISPLAY, or run with --headless "
+                "(SDL_VIDEODRIVER=offscreen draws without one)";
         return false;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kGlMajor);
@@ -103,28 +114,45 @@ int GameWindow::height() const {
     return h;
 }
 
+int GameWindow::refreshRate() const {
+    SDL_DisplayMode mode;
+    const int display = handles_ ? SDL_GetWindowDisplayIndex(handles_->window) : 0;
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    return 0;
+}
+
 void GameWindow::swap() {
     if (handles_) SDL_GL_SwapWindow(handles_->window);
 }
 
-bool GameWindow::saveScreenshot(const std::string& file, std::string& error) const {
-    const int w = width(), h = height();
-    if (w <= 0 || h <= 0) {
+bool GameWindow::readFrame(Frame& frame, std::string& error) const {
+    frame.width = width();
+    frame.height = height();
+    if (frame.width <= 0 || frame.height <= 0) {
         error = "no window to take a screenshot of";
         return false;
     }
-    std::vector<unsigned char> pixels(std::size_t(w) * std::size_t(h) * kRgb);
+    frame.rgb.resize(std::size_t(frame.width) * std::size_t(frame.height) * kRgb);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(0, 0, frame.width, frame.height, GL_RGB, GL_UNSIGNED_BYTE, frame.rgb.data());
+    return true;
+}
+
+bool GameWindow::writePng(const Frame& frame, const std::string& file, std::string& error) {
     // GL's rows run bottom up, a PNG's top down.
     stbi_flip_vertically_on_write(1);
-    if (!stbi_write_png(file.c_str(), w, h, kRgb, pixels.data(), w * kRgb)) {
+    if (frame.rgb.empty() || !stbi_write_png(file.c_str(), frame.width, frame.height, kRgb, frame.rgb.data(), frame.width * kRgb)) {
         error = file + ": cannot write the screenshot";
         return false;
     }
     return true;
+}
+
+bool GameWindow::saveScreenshot(const std::string& file, std::string& error) const {
+    Frame frame;
+    return readFrame(frame, error) && writePng(frame, file, error);
 }
 
 std::string GameWindow::rendererName() const {

@@ -2,6 +2,7 @@
 // The game's window: SDL with an OpenGL 3.3 core context, resizable, with a
 // full-screen toggle and vsync on unless the settings turn it off.
 #include <string>
+#include <vector>
 
 struct WindowOptions {
     // Shrunk to the desktop when it is smaller.
@@ -33,6 +34,14 @@ public:
     int width() const;
     int height() const;
     void swap();
+    // The display's refresh rate in frames per second; 0 when it does not say.
+    int refreshRate() const;
+    struct Frame {
+        int width = 0, height = 0;
+        std::vector<unsigned char> rgb;  // rows bottom up
+    };
+    bool readFrame(Frame& frame, std::string& error) const;
+    static bool writePng(const Frame& frame, const std::string& file, std::string& error);
     // Reads what the window shows into a PNG file.
     bool saveScreenshot(const std::string& file, std::string& error) const;
     // The GL renderer's name ("llvmpipe ...").

@@ -12,7 +12,9 @@
 
 #include "platform/core/Assets.h"
 #include "platform/core/Clock.h"
+#include "platform/gui/GuiCanvas.h"
 #include "platform/gui/GuiContext.h"
+#include "platform/windowed/FrontScreens.h"
 #include "platform/windowed/render/TextureCache.h"
 #include "platform/base/FaceLog.h"
 
@@ -24,8 +26,16 @@ constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu/";
 // Normal, bold, italic, bold and italic: the fontStyle numbers.
 constexpr std::array<const char*, 4> kFontFiles = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf",
                                                     "DejaVuSans-BoldOblique.ttf"};
-// Text is drawn from the nearest larger size, so it stays sharp.
-constexpr std::array<float, 3> kAtlasSizes = {16.0f, 32.0f, 64.0f};
+// Text is rasterised at the nearest size at or above the size it is drawn at
+// in window pixels (the GUI size times the canvas scale), so it stays sharp
+// from 800 x 600 to 3840 x 2160.
+constexpr std::array<float, 12> kAtlasSizes = {12.0f, 14.0f, 16.0f, 18.0f, 20.0f, 24.0f,
+                                              28.0f, 32.0f, 40.0f, 48.0f, 64.0f, 80.0f};
+// Smaller text is unreadable; a small window draws it at this size at least.
+constexpr float kLeastTextPixels = 12.0f;
+constexpr float kLeastWrapWidth = 200.0f;
+// A button's label unless its style says otherwise: menu buttons are read from the sofa.
+constexpr int kButtonFontSize = 26;
 constexpr float kPadding = 4.0f;
 constexpr float kRounding = 4.0f;
 constexpr float kTitleHeight = 22.0f;
@@ -155,7 +165,7 @@ void GuiPainter::catchCall(const GuiPaint& paint) {
     PaintedCall call;
     call.kind = kindOf(paint.call.kind);
     call.rect = paint.call.rect;
-    call.offset = paint.call.windowOffset;
+    call.offset = paint.call.windowOffset + paint.canvasOffset;
     call.matrix = paint.call.matrix;
     call.text = paint.call.text;
     call.style = paint.style;
@@ -194,13 +204,16 @@ void GuiPainter::paint() {
     else pass_.clear();
     ImDrawList* list = ImGui::GetBackgroundDrawList();
     const ImVec2 mouse = ImGui::GetIO().MousePos;
+    const float scale = GuiCanvas::current().scale;
     for (const PaintList* calls : {&pass_, &widgets_})
         for (const PaintedCall& c : *calls) {
             const int first = list->VtxBuffer.Size;
             const Rect r{c.rect.x + c.offset.x, c.rect.y + c.offset.y, c.rect.width, c.rect.height};
             const ImVec2 a(r.x, r.y), b(r.xMax(), r.yMax());
-            const float fontSize = float(c.style.fontSize > 0 ? c.style.fontSize : kDefaultFontSize);
-            ImFont* font = fonts_->pick(c.style, fontSize);
+            const int unsized = c.kind == PaintKind::Button ? kButtonFontSize : kDefaultFontSize;
+            const float asked = float(c.style.fontSize > 0 ? c.style.fontSize : unsized);
+            const float fontSize = std::max(asked, kLeastTextPixels / scale);
+            ImFont* font = fonts_->pick(c.style, fontSize * scale);
             auto text = [&](Rect area, float padding, float wrap) {
                 if (c.text.empty()) return;
                 const ImVec2 size = font->CalcTextSizeA(fontSize, FLT_MAX, wrap, c.text.c_str());
@@ -215,13 +228,15 @@ void GuiPainter::paint() {
                 }
             };
             switch (c.kind) {
-                case PaintKind::Label: text(r, 0.0f, r.width > 0 ? r.width : 0.0f); break;
+                // A label too narrow for a line of text (the loading caption's 50 pixels) keeps it on one line.
+                case PaintKind::Label: text(r, 0.0f, r.width >= kLeastWrapWidth ? r.width : 0.0f); break;
                 case PaintKind::Box:
-                    background(kBoxColour);
+                    background(c.style.name == FrontScreens::kFillStyle ? kBarColour : kBoxColour);
                     text(r, kPadding, 0.0f);
                     break;
                 case PaintKind::Button: {
-                    const bool hover = isIdentity(c.matrix) && mouse.x >= a.x && mouse.x < b.x && mouse.y >= a.y && mouse.y < b.y;
+                    const bool hover = (isIdentity(c.matrix) && mouse.x >= a.x && mouse.x < b.x && mouse.y >= a.y && mouse.y < b.y) ||
+                                       (focused_ && r.x == focused_->x && r.y == focused_->y && r.width == focused_->width);
                     background(hover ? kButtonHover : kButtonColour);
                     text(r, kPadding, 0.0f);
                     break;

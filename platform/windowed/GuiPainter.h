@@ -4,6 +4,7 @@
 // widgets. Rotation about a pivot and every other GUI matrix are applied to
 // the drawn vertices.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/windowed/GuiPainting.h"
@@ -28,6 +29,9 @@ public:
     // What the last paint drew: the pass's calls, then the widgets.
     PaintList lastPaint() const;
 
+    // The button that keyboard or gamepad navigation has reached (screen rect, GUI pixels): drawn highlighted.
+    void setFocused(std::optional<Rect> button) { focused_ = button; }
+
     static constexpr int kDefaultFontSize = 16;
 
 private:
@@ -37,4 +41,5 @@ private:
     std::unique_ptr<Fonts> fonts_;
     PaintList pass_, building_, widgets_;
     std::uint64_t passFrame_ = 0;
+    std::optional<Rect> focused_;
 };

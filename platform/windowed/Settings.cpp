@@ -3,9 +3,13 @@
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 
+#include "platform/base/TextFormat.h"
 #include "platform/core/JsonFiles.h"
+#include "platform/input/InputNames.h"
+#include "platform/windowed/InputVocabulary.h"
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
@@ -41,9 +45,32 @@ std::vector<std::string> inputs(const json& j, const std::string& at) {
         const std::string where = at + "/" + std::to_string(i);
         const std::string input = text(j[i], where);
         if (!isDeviceInput(input)) throw SettingsFault(where, "expected an input \"key:NAME\", \"mouse:N\" or \"pad:NAME\", got \"" + input + "\"");
+        const std::string fault = InputVocabulary::check(input);
+        if (!fault.empty()) throw SettingsFault(where, fault);
         list.push_back(input);
     }
     return list;
+}
+
+std::string nearestOf(const std::string& name, const std::vector<std::string>& names) {
+    return " (nearest: \"" + InputVocabulary::nearest(name, names) + "\")";
+}
+
+template <std::size_t N>
+std::vector<std::string> names(const std::array<std::string_view, N>& list) {
+    return {list.begin(), list.end()};
+}
+
+// Reads the entries of an object one by one: a bad one is listed and the rest go on.
+template <class Read>
+void eachEntry(const json& j, const std::string& at, std::vector<std::string>& faults, Read read) {
+    for (auto& [key, value] : object(j, at).items()) {
+        try {
+            read(key, value, at + "/" + key);
+        } catch (const SettingsFault& fault) {
+            faults.push_back(fault.place + ": " + fault.what());
+        }
+    }
 }
 
 AxisBinding axis(const json& j, const std::string& at, AxisBinding binding) {
@@ -61,20 +88,36 @@ AxisBinding axis(const json& j, const std::string& at, AxisBinding binding) {
     return binding;
 }
 
-void readBindings(const json& j, const std::string& at, Bindings& b) {
-    for (auto& [key, value] : object(j, at).items()) {
-        const std::string where = at + "/" + key;
+void readBindings(const json& j, const std::string& at, Bindings& b, std::vector<std::string>& faults) {
+    eachEntry(j, at, faults, [&](const std::string& key, const json& value, const std::string& where) {
         if (key == "buttons") {
-            for (auto& [name, list] : object(value, where).items()) b.buttons[name] = inputs(list, where + "/" + name);
+            eachEntry(value, where, faults, [&](const std::string& name, const json& list, const std::string& place) {
+                if (!InputNames::listed(InputNames::kButtons, name))
+                    throw SettingsFault(place, "unknown action \"" + name + "\"" + nearestOf(name, names(InputNames::kButtons)));
+                b.buttons[name] = inputs(list, place);
+            });
         } else if (key == "keys") {
-            for (auto& [name, list] : object(value, where).items()) b.keys[name] = inputs(list, where + "/" + name);
+            eachEntry(value, where, faults, [&](const std::string& name, const json& list, const std::string& place) {
+                const std::string fault = InputVocabulary::check("key:" + name);
+                if (!fault.empty()) throw SettingsFault(place, fault);
+                b.keys[name] = inputs(list, place);
+            });
         } else if (key == "axes") {
-            for (auto& [name, binding] : object(value, where).items())
-                b.axes[name] = axis(binding, where + "/" + name, b.axes[name]);
+            eachEntry(value, where, faults, [&](const std::string& name, const json& binding, const std::string& place) {
+                if (!InputNames::listed(InputNames::kAxes, name))
+                    throw SettingsFault(place, "unknown axis \"" + name + "\"" + nearestOf(name, names(InputNames::kAxes)));
+                b.axes[name] = axis(binding, place, b.axes[name]);
+            });
         } else {
-            throw SettingsFault(where, "unknown key \"" + key + "\" (expected buttons, keys or axes)");
+            throw SettingsFault(where, "unknown key \"" + key + "\"" + nearestOf(key, {"buttons", "keys", "axes"}));
         }
-    }
+    });
+}
+
+float number(const json& j, const std::string& at, float least, float most) {
+    if (!j.is_number() || j.get<double>() < least || j.get<double>() > most)
+        throw SettingsFault(at, "expected a number from " + formatGeneral(least) + " to " + formatGeneral(most));
+    return j.get<float>();
 }
 
 RenderQuality quality(const json& j, const std::string& at) {
@@ -106,20 +149,32 @@ AdvertisingSettings advertising(const json& j, const std::string& at, Advertisin
     return ads;
 }
 
-void read(const json& file, Settings& s) {
+const std::vector<std::string> kTopKeys = {"version",     "invertY",    "vsync",      "fullscreen",
+                                           "fieldOfView", "scopeSensitivity", "frameCap", "quality",
+                                           "renderScale", "advertising", "bindings"};
+constexpr int kMostFrames = 1000;
+
+void read(const json& file, Settings& s, std::vector<std::string>& faults) {
     std::optional<float> scale;
-    for (auto& [key, value] : object(file, "").items()) {
-        const std::string at = "/" + key;
+    eachEntry(file, "", faults, [&](const std::string& key, const json& value, const std::string& at) {
         if (key == "version") {
             if (value != kVersion) throw SettingsFault(at, "expected 1");
         } else if (key == "invertY") s.invertY = flag(value, at);
         else if (key == "vsync") s.vsync = flag(value, at);
-        else if (key == "quality") s.quality = quality(value, at);
+        else if (key == "fullscreen") s.fullscreen = flag(value, at);
+        else if (key == "fieldOfView") s.fieldOfView = number(value, at, Settings::kMinFieldOfView, Settings::kMaxFieldOfView);
+        else if (key == "scopeSensitivity")
+            s.scopeSensitivity = number(value, at, Settings::kMinScopeSensitivity, Settings::kMaxScopeSensitivity);
+        else if (key == "frameCap") {
+            if (!value.is_number_integer() || value.get<int>() < 0 || value.get<int>() > kMostFrames)
+                throw SettingsFault(at, "expected a whole number of frames per second from 0 (the display's rate) to 1000");
+            s.frameCap = value.get<int>();
+        } else if (key == "quality") s.quality = quality(value, at);
         else if (key == "renderScale") scale = renderScale(value, at);
         else if (key == "advertising") s.advertising = advertising(value, at, s.advertising);
-        else if (key == "bindings") readBindings(value, at, s.bindings);
-        else throw SettingsFault(at, "unknown key \"" + key + "\" (expected version, invertY, vsync, quality, renderScale, advertising or bindings)");
-    }
+        else if (key == "bindings") readBindings(value, at, s.bindings, faults);
+        else throw SettingsFault(at, "unknown key \"" + key + "\"" + nearestOf(key, kTopKeys));
+    });
     if (scale) s.quality.renderScale = *scale;
 }
 
@@ -129,18 +184,19 @@ json axisJson(const AxisBinding& a) {
 
 }  // namespace
 
-bool Settings::fromJson(const std::string& textIn, Settings& settings, std::string& error) {
-    Settings read_ = Settings{};
+bool Settings::fromJson(const std::string& textIn, Settings& settings, std::vector<std::string>& faults) {
+    json file;
     try {
-        read(json::parse(textIn), read_);
+        file = json::parse(textIn);
     } catch (const json::parse_error& e) {
-        error = lineAndColumn(textIn, e.byte) + ": not valid JSON";
-        return false;
-    } catch (const SettingsFault& fault) {
-        error = (fault.place.empty() ? "/" : fault.place) + ": " + fault.what();
+        faults.push_back(lineAndColumn(textIn, e.byte) + ": not valid JSON");
         return false;
     }
-    settings = std::move(read_);
+    if (!file.is_object()) {
+        faults.push_back("/: expected an object");
+        return false;
+    }
+    read(file, settings, faults);
     return true;
 }
 
@@ -151,6 +207,10 @@ std::string Settings::toJson() const {
         {"version", kVersion},
         {"invertY", invertY},
         {"vsync", vsync},
+        {"fullscreen", fullscreen},
+        {"fieldOfView", fieldOfView},
+        {"scopeSensitivity", scopeSensitivity},
+        {"frameCap", frameCap},
         {"quality", quality.name},
         {"advertising", {{"provider", advertising.provider}, {"gameId", advertising.gameId}}},
         {"bindings", {{"buttons", bindings.buttons}, {"keys", bindings.keys}, {"axes", axes}}},
@@ -161,27 +221,48 @@ std::string Settings::toJson() const {
     return file.dump(2) + "\n";
 }
 
-Settings Settings::loadOrCreate(const fs::path& file, std::string& error) {
+bool Settings::save(const fs::path& file, std::string& error) const {
+    std::error_code ignored;
+    fs::create_directories(file.parent_path(), ignored);
+    // Written whole then renamed, like the preferences store, so a crash leaves no half file.
+    const fs::path temporary = file.string() + ".tmp";
+    std::ofstream out(temporary);
+    out << toJson();
+    out.close();
+    std::error_code renamed;
+    if (out) fs::rename(temporary, file, renamed);
+    if (!out || renamed) {
+        fs::remove(temporary, ignored);
+        error = file.string() + ": cannot write the settings";
+        return false;
+    }
+    return true;
+}
+
+Settings Settings::loadOrCreate(const fs::path& file, std::vector<std::string>& faults) {
     std::ifstream in(file);
+    Settings settings;
+    std::string error;
     if (!in) {
-        Settings defaults;
-        std::error_code ignored;
-        fs::create_directories(file.parent_path(), ignored);
-        // Written whole then renamed, like the preferences store, so a crash leaves no half file.
-        const fs::path temporary = file.string() + ".tmp";
-        std::ofstream out(temporary);
-        out << defaults.toJson();
-        out.close();
-        if (!out || (fs::rename(temporary, file, ignored), ignored))
-            error = file.string() + ": cannot write the default settings";
-        return defaults;
+        if (!settings.save(file, error)) faults.push_back(error + " (the defaults are used)");
+        return settings;
     }
     const std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    Settings settings;
-    std::string fault;
-    if (!fromJson(contents, settings, fault)) {
-        error = file.string() + ": " + fault + "; using the default settings";
-        return Settings{};
+    in.close();
+    std::vector<std::string> found;
+    if (fromJson(contents, settings, found)) {
+        for (const std::string& fault : found) faults.push_back(file.string() + ": " + fault + "; that entry keeps its default");
+        return settings;
     }
+    // Nothing readable: keep the player's file beside a fresh one.
+    const fs::path bad = file.string() + kBadSuffix;
+    std::error_code moved;
+    fs::rename(file, bad, moved);
+    settings = Settings{};
+    if (moved || !settings.save(file, error))
+        faults.push_back(file.string() + ": " + found.front() + "; using the default settings (the file could not be replaced)");
+    else
+        faults.push_back(file.string() + ": " + found.front() + "; kept as " + bad.filename().string() +
+                         ", a new one holds the default settings");
     return settings;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/input/Input.h"
+#include "platform/input/InputNames.h"
 
 namespace {
 
@@ -21,21 +22,21 @@ struct Placement {
 using Kind = TouchControls::Kind;
 constexpr Placement kPlacements[] = {
     {"Move", "", Kind::Stick, Corner::BottomLeft, 0.20f, 0.20f, 0.14f},
-    {"Run", "Run", Kind::Button, Corner::BottomLeft, 0.20f, 0.45f, 0.055f},
-    {"Fire", "Fire", Kind::Button, Corner::BottomRight, 0.17f, 0.20f, 0.095f},
-    {"Fire2", "Aim", Kind::Button, Corner::BottomRight, 0.40f, 0.12f, 0.06f},
-    {"Jump", "Jump", Kind::Button, Corner::BottomRight, 0.15f, 0.44f, 0.06f},
-    {"Crouch", "Crouch", Kind::Button, Corner::BottomRight, 0.34f, 0.32f, 0.055f},
-    {"GoProne", "Prone", Kind::Button, Corner::BottomRight, 0.55f, 0.10f, 0.05f},
-    {"Reload", "Reload", Kind::Button, Corner::BottomRight, 0.34f, 0.53f, 0.05f},
-    {"switchFireMode", "Mode", Kind::Button, Corner::BottomRight, 0.14f, 0.65f, 0.05f},
-    {"Use", "Use", Kind::Button, Corner::BottomRight, 0.52f, 0.30f, 0.05f},
+    {InputNames::Run.data(), "Run", Kind::Button, Corner::BottomLeft, 0.20f, 0.45f, 0.055f},
+    {InputNames::Fire.data(), "Fire", Kind::Button, Corner::BottomRight, 0.17f, 0.20f, 0.095f},
+    {InputNames::Fire2.data(), "Aim", Kind::Button, Corner::BottomRight, 0.40f, 0.12f, 0.06f},
+    {InputNames::Jump.data(), "Jump", Kind::Button, Corner::BottomRight, 0.15f, 0.44f, 0.06f},
+    {InputNames::Crouch.data(), "Crouch", Kind::Button, Corner::BottomRight, 0.34f, 0.32f, 0.055f},
+    {InputNames::GoProne.data(), "Prone", Kind::Button, Corner::BottomRight, 0.55f, 0.10f, 0.05f},
+    {InputNames::Reload.data(), "Reload", Kind::Button, Corner::BottomRight, 0.34f, 0.53f, 0.05f},
+    {InputNames::SwitchFireMode.data(), "Mode", Kind::Button, Corner::BottomRight, 0.14f, 0.65f, 0.05f},
+    {InputNames::Use.data(), "Use", Kind::Button, Corner::BottomRight, 0.52f, 0.30f, 0.05f},
     {"Weapon", "Weapon", Kind::WeaponSwitch, Corner::TopRight, 0.26f, 0.09f, 0.05f},
-    {"escape", "Pause", Kind::Key, Corner::TopRight, 0.08f, 0.08f, 0.045f},
+    {InputNames::KeyEscape.data(), "Pause", Kind::Key, Corner::TopRight, 0.08f, 0.08f, 0.045f},
 };
 // A finger that lands just outside the stick still takes it.
 constexpr float kStickGrip = 1.4f;
-constexpr const char* kScrollAxis = "Mouse ScrollWheel";
+constexpr const char* kScrollAxis = InputNames::MouseScrollWheel.data();
 
 Vec2 placed(const Placement& p, Vec2 screen, float unit) {
     switch (p.corner) {
@@ -133,12 +134,12 @@ void TouchControls::apply(const LookScale& look, InputFrame& frame) {
             if (tapped) frame.forcePressKeys.insert(c.name);
         }
     }
-    if (stick_.x != 0.0f) frame.axes["Horizontal"] = clampf(frame.axes["Horizontal"] + stick_.x, -1.0f, 1.0f);
-    if (stick_.y != 0.0f) frame.axes["Vertical"] = clampf(frame.axes["Vertical"] - stick_.y, -1.0f, 1.0f);
-    if (lookDelta_.x != 0.0f) frame.axes["Mouse X"] += lookDelta_.x * kLookPerPixel * look.sensitivity;
+    if (stick_.x != 0.0f) frame.axes[std::string(InputNames::Horizontal)] = clampf(frame.axes[std::string(InputNames::Horizontal)] + stick_.x, -1.0f, 1.0f);
+    if (stick_.y != 0.0f) frame.axes[std::string(InputNames::Vertical)] = clampf(frame.axes[std::string(InputNames::Vertical)] - stick_.y, -1.0f, 1.0f);
+    if (lookDelta_.x != 0.0f) frame.axes[std::string(InputNames::MouseX)] += lookDelta_.x * kLookPerPixel * look.sensitivity;
     if (lookDelta_.y != 0.0f) {
         const float up = -lookDelta_.y * kLookPerPixel * look.sensitivity;
-        frame.axes["Mouse Y"] += look.invertY ? -up : up;
+        frame.axes[std::string(InputNames::MouseY)] += look.invertY ? -up : up;
     }
     if (weaponSwitches_ > 0) frame.axes[kScrollAxis] += Bindings::kWheelScale;
     tapped_.clear();

@@ -1,8 +1,12 @@
 #include "platform/windowed/WidgetPainter.h"
 
+#include <algorithm>
+
 #include "platform/components/Camera.h"
 #include "platform/core/World.h"
 #include "platform/gui/BarWidget.h"
+#include "platform/gui/GuiCanvas.h"
+#include "platform/windowed/FrontScreens.h"
 #include "platform/gui/ScreenText.h"
 #include "platform/gui/ScreenTexture.h"
 #include "platform/gui/Slider.h"
@@ -23,10 +27,12 @@ const UIButton* owningButton(const SceneObject& o) {
 
 Vec2 screenPoint(const SceneObject& o, Vec2 screen) {
     if (const UIButton* button = owningButton(o))
-        return {button->rect.center().x, button->rect.y + button->rect.height * 0.8f};
+        return Vec2{button->rect.center().x, button->rect.y + button->rect.height * 0.8f} + GuiCanvas::current().referenceOffset;
     const Vec3 p = o.position();
     return {p.x * screen.x, (1.0f - p.y) * screen.y};
 }
+
+constexpr float kLineHeight = 1.4f;  // a line of text of size S takes S times this
 
 Rect centredOn(Vec2 point, Vec2 size) { return {point.x - size.x * 0.5f, point.y - size.y * 0.5f, size.x, size.y}; }
 
@@ -51,9 +57,12 @@ PaintedCall bar(Rect rect, float fill, std::string caption) {
 PaintList WidgetPainter::collect(Vec2 screen) {
     World& world = World::get();
     PaintList list;
-    for (TextLabel* label : world.findAllComponents<TextLabel>())
-        list.push_back(text(PaintKind::Label, centredOn(screenPoint(label->object(), screen), kLabelSize), label->text,
-                            kLabelFontSize, TextAlignment::middleCenter));
+    for (TextLabel* label : world.findAllComponents<TextLabel>()) {
+        const float size = label->fontSize > 0 ? float(label->fontSize) : kLabelFontSize;
+        const Vec2 area{kLabelSize.x, std::max(kLabelSize.y, size * kLineHeight)};
+        list.push_back(text(PaintKind::Label, centredOn(screenPoint(label->object(), screen), area), label->text, size,
+                            TextAlignment::middleCenter));
+    }
     for (ScreenText* words : world.findAllComponents<ScreenText>()) {
         const Vec2 at = screenPoint(words->object(), screen);
         if (owningButton(words->object()))
@@ -78,6 +87,7 @@ PaintList WidgetPainter::collect(Vec2 screen) {
                            std::to_string(b->value) + " / " + std::to_string(b->maxValue)));
     }
     for (Slider* s : world.findAllComponents<Slider>()) {
+        if (FrontScreens::drawsSlider(s->object().name())) continue;
         const float span = s->maxValue - s->minValue;
         list.push_back(bar(centredOn(screenPoint(s->object(), screen), kBarSize),
                            span > 0.0f ? (s->value() - s->minValue) / span : 0.0f, ""));

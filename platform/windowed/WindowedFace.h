@@ -13,6 +13,7 @@
 #include "platform/windowed/Settings.h"
 
 class DeviceInput;
+class FrontScreens;
 
 struct FaceOptions {
     WindowOptions window;
@@ -24,6 +25,12 @@ struct FaceOptions {
     bool advertising = true;
     // The frame-time overlay is up from the start (F3 switches it).
     bool overlay = false;
+    // The on-screen touch controls from the start, worked with the mouse (play only).
+    bool touch = false;
+    // Where the settings screen saves (play only); empty: it saves nowhere.
+    std::string settingsFile;
+    // F12 saves numbered shots here; empty: F12 does nothing.
+    std::string shotsFolder;
 };
 
 class WindowedFace final : public EngineSubsystem {
@@ -42,6 +49,9 @@ public:
     // A screenshot that could not be written; empty when there was none.
     const std::string& screenshotError() const { return screenshotError_; }
     bool screenshotTaken() const { return screenshotTaken_; }
+    // Keeps each drawn frame, so that the last one can be saved after a scenario's last step.
+    void keepEveryFrame(std::string file) { keptFile_ = std::move(file); }
+    bool saveKeptFrame(std::string& error) const;
 
     const FrameTimer& timer() const { return *timer_; }
     std::string rendererName() const { return window_.rendererName(); }
@@ -53,14 +63,22 @@ public:
     PaintList lastGuiPaint() const;
 
     void render() override;
+    // The display's rate, or 0 when it does not say.
+    int refreshRate() const { return window_.refreshRate(); }
+    // The settings as the settings screen left them.
+    const Settings& settings() const { return settings_; }
 
 private:
     struct Parts;
     void drawScene();
     void drawGuiLayer();
     void takeScreenshotIfDue();
+    void takeShot();
     void handleEvents();
     void openSound();
+    void fitCanvas();
+    void navigate(const struct WindowEvents& events);
+    void applySettings();
 
     FaceOptions options_;
     Settings settings_;
@@ -68,6 +86,9 @@ private:
     std::unique_ptr<FrameTimer> timer_;
     std::unique_ptr<Parts> parts_;
     std::shared_ptr<DeviceInput> input_;
+    std::unique_ptr<FrontScreens> screens_;
+    int focus_ = -1;  // the button keyboard or pad navigation reached, in draw order; -1: none
+    bool fullscreenApplied_ = false;
     bool open_ = false;
     bool closed_ = false;
     bool focused_ = true;
@@ -76,5 +97,10 @@ private:
     int screenshotAt_ = 0;
     bool screenshotTaken_ = false;
     int framesDrawn_ = 0;
+    std::string keptFile_;
+    bool shotRequested_ = false;
+    int shotsTaken_ = 0;
+    bool pointerFree_ = true;
+    GameWindow::Frame kept_;
     std::string soundDevice_;
 };

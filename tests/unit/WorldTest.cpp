@@ -6,7 +6,9 @@
 #include "platform/core/SceneLoader.h"
 #include "platform/core/World.h"
 #include "platform/base/Log.h"
+#include "tests/support/EchoProbe.h"
 #include "tests/support/MessageProbe.h"
+#include "tests/support/ProbeWatcher.h"
 #include "tests/support/SequenceProbe.h"
 
 namespace {
@@ -121,10 +123,46 @@ TEST_F(WorldTest, DelayedCallAndDelayedDestroy) {
 
 TEST_F(WorldTest, ClassTestsFollowInheritance) {
     const ClassInfo& probe = Registry::instance().of<MessageProbe>();
+    const ClassInfo& echo = Registry::instance().of<EchoProbe>();
     const ClassInfo& sequence = Registry::instance().of<SequenceProbe>();
     EXPECT_TRUE(probe.isA(probe));
     EXPECT_FALSE(probe.isA(sequence));
     EXPECT_FALSE(sequence.isA(probe));
+    EXPECT_TRUE(echo.isA(probe));
+    EXPECT_FALSE(probe.isA(echo));
+}
+
+TEST_F(WorldTest, AComponentReferenceMustHoldTheFieldsClass) {
+    struct Case {
+        const char* probe;     // the reference given to ProbeWatcher.probe
+        const char* refusal;   // null: accepted
+    };
+    const Case cases[] = {
+        {R"({"object": "Echo"})", nullptr},
+        {R"({"object": "Echo", "component": "EchoProbe"})", nullptr},
+        {R"({"object": "Echo", "component": "MessageProbe"})", nullptr},
+        {R"({"object": "Sequencer", "component": "SequenceProbe"})",
+         "bad.json: /objects/2/components/0/probe: component SequenceProbe of \"Sequencer\" is not a MessageProbe"},
+        {R"({"object": "Sequencer"})", "bad.json: /objects/2/components/0/probe: object \"Sequencer\" has no component MessageProbe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.probe);
+        const std::string scene = std::string(R"({"scene": "S", "objects": [
+            {"name": "Echo", "components": [{"type": "EchoProbe"}]},
+            {"name": "Sequencer", "components": [{"type": "SequenceProbe"}]},
+            {"name": "Watcher", "components": [{"type": "ProbeWatcher", "probe": )") + c.probe + "}]}]}";
+        try {
+            auto definition = SceneLoader::loadText(scene, "bad.json");
+            EXPECT_EQ(c.refusal, nullptr);
+            world.startScene(*definition);
+            SceneObject* watcher = world.findPath("Watcher");
+            ASSERT_NE(watcher, nullptr);
+            EXPECT_EQ(watcher->get<ProbeWatcher>()->probe.get(), world.findPath("Echo")->get<EchoProbe>());
+        } catch (const LoadError& e) {
+            ASSERT_NE(c.refusal, nullptr) << e.what();
+            EXPECT_EQ(e.what(), std::string(c.refusal));
+        }
+    }
 }
 
 TEST_F(WorldTest, SearchesSeeOnlyActiveObjects) {

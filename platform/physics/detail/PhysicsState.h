@@ -15,6 +15,7 @@
 #include "platform/core/Lifetime.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Contact.h"
+#include "platform/physics/Joint.h"
 #include "platform/physics/RigidBody.h"
 
 namespace physics_detail {
@@ -136,6 +137,20 @@ struct Report {
 
 class PairFilter;
 
+// One joint component and the library constraint made for it, if its bodies are there.
+struct JointState {
+    Joint* component = nullptr;
+    std::unique_ptr<btTypedConstraint> constraint;
+    BodyState* a = nullptr;
+    BodyState* b = nullptr;  // null: held to the world
+    // The joint frame in each object's own space (in the world when held to it), taken at the first link.
+    bool framesTaken = false;
+    const RigidBody* framedWith = nullptr;  // compared, never followed
+    bool framedWithBody = false;
+    btTransform frameInOwn = btTransform::getIdentity();
+    btTransform frameInOther = btTransform::getIdentity();
+};
+
 struct WorldState {
     WorldState();
     ~WorldState();
@@ -151,6 +166,11 @@ struct WorldState {
     void removeUnder(SceneObject& root);
     void removeAll(const std::function<bool(SceneObject&)>& belongs);
     void forget(const Collider& c);
+    void addJoint(Joint& j);
+    void removeJoint(Joint& j);
+    // Links the joints whose bodies are both in the world; every flush ends here.
+    void refreshJoints();
+    float jointAngle(JointState& j) const;
 
     // Brings the library up to date with the scene: changed fields, changed
     // hierarchy, transforms that code moved. Every step starts here.
@@ -195,6 +215,7 @@ struct WorldState {
 
     std::vector<std::unique_ptr<ColliderState>> colliders;  // in joining order
     std::vector<std::unique_ptr<BodyState>> bodies;
+    std::vector<std::unique_ptr<JointState>> joints;
     std::set<std::pair<const Collider*, const Collider*>> ignoredPairs;
     std::vector<PairTouch> touching;  // sorted by key
     std::vector<Report> reports;      // gathered after a step
@@ -224,6 +245,12 @@ private:
     void putIn(BodyState& b);
     void writeBack();
     void dropPairsOf(const ColliderState& c);
+    void unlink(JointState& j);
+    // A body leaving the library world takes its constraints with it.
+    void unlinkJointsOn(const BodyState& b);
+    void refreshJoint(JointState& j);
+    void takeFrames(JointState& j, const RigidBody* other);
+    void link(JointState& j, BodyState& a, BodyState* b);
     void clearManifoldsBetween(const Collider& a, const Collider& b);
     btCollisionObject* libraryObjectOf(const ColliderState& c) const;
     btTransform worldPoseOf(const ColliderState& c) const;

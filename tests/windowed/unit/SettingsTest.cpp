@@ -31,12 +31,13 @@ protected:
 
 TEST_F(SettingsFile, FirstStartWritesTheDefaultsAndReadsThemBack) {
     const fs::path file = folder / "new" / Settings::kFileName;
-    std::string error;
+    std::vector<std::string> error;
     const Settings first = Settings::loadOrCreate(file, error);
-    EXPECT_EQ(error, "");
+    EXPECT_TRUE(error.empty());
     ASSERT_TRUE(fs::exists(file));
     Settings again;
-    ASSERT_TRUE(Settings::fromJson(read(file), again, error)) << error;
+    ASSERT_TRUE(Settings::fromJson(read(file), again, error));
+    EXPECT_TRUE(error.empty());
     EXPECT_EQ(again.bindings.buttons, first.bindings.buttons);
     EXPECT_EQ(again.bindings.keys, first.bindings.keys);
     EXPECT_EQ(again.bindings.axes.at("Vertical").sticks, first.bindings.axes.at("Vertical").sticks);
@@ -45,22 +46,43 @@ TEST_F(SettingsFile, FirstStartWritesTheDefaultsAndReadsThemBack) {
     EXPECT_FALSE(again.invertY);
 }
 
-TEST_F(SettingsFile, ABrokenFileGivesTheDefaultsAndStaysAsItIs) {
+TEST_F(SettingsFile, ABadEntryKeepsItsDefaultAloneAndTheFileStays) {
     const fs::path file = folder / Settings::kFileName;
-    std::ofstream(file) << R"({"quality": "ultra"})";
-    std::string error;
-    const Settings s = Settings::loadOrCreate(file, error);
-    EXPECT_EQ(error, file.string() + ": /quality: expected \"low\", \"medium\" or \"high\", got \"ultra\"; using the default settings");
+    std::ofstream(file) << R"({"quality": "ultra", "invertY": true})";
+    std::vector<std::string> faults;
+    const Settings s = Settings::loadOrCreate(file, faults);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0], file.string() + ": /quality: expected \"low\", \"medium\" or \"high\", got \"ultra\"; that entry keeps its default");
     EXPECT_EQ(s.quality.name, "medium");
-    EXPECT_EQ(read(file), R"({"quality": "ultra"})");
+    EXPECT_TRUE(s.invertY) << "the good entry is kept";
+    EXPECT_EQ(read(file), R"({"quality": "ultra", "invertY": true})");
+}
+
+TEST_F(SettingsFile, AFileThatIsNotJsonIsKeptAsBadBesideFreshDefaults) {
+    for (const char* contents : {R"({"invertY": true,)", ""}) {
+        const fs::path file = folder / Settings::kFileName;
+        std::ofstream(file) << contents;
+        std::vector<std::string> faults;
+        const Settings s = Settings::loadOrCreate(file, faults);
+        ASSERT_EQ(faults.size(), 1u) << contents;
+        EXPECT_NE(faults[0].find(": not valid JSON; kept as settings.json.bad, a new one holds the default settings"),
+                  std::string::npos) << faults[0];
+        EXPECT_EQ(read(folder / "settings.json.bad"), contents);
+        Settings again;
+        std::vector<std::string> none;
+        EXPECT_TRUE(Settings::fromJson(read(file), again, none)) << "a fresh file with the defaults";
+        EXPECT_TRUE(none.empty());
+        EXPECT_FALSE(s.invertY);
+    }
 }
 
 TEST(Settings, EditsKeepWhatTheyLeaveOut) {
     Settings s;
-    std::string error;
+    std::vector<std::string> error;
     ASSERT_TRUE(Settings::fromJson(R"({"invertY": true, "quality": "low", "advertising": {"provider": "house"},
         "bindings": {"buttons": {"Jump": ["key:j"]}, "axes": {"Horizontal": {"positive": ["key:l"]}}}})", s, error))
-        << error;
+        << error.size();
+    EXPECT_TRUE(error.empty());
     EXPECT_TRUE(s.invertY);
     EXPECT_EQ(s.quality.renderScale, RenderQuality::level("low")->renderScale);
     EXPECT_EQ(s.quality.shadowMapSize, 0);
@@ -74,40 +96,49 @@ TEST(Settings, EditsKeepWhatTheyLeaveOut) {
 
 TEST(Settings, RenderScaleOverridesTheLevelAndSurvivesAWrite) {
     Settings s;
-    std::string error;
-    ASSERT_TRUE(Settings::fromJson(R"({"quality": "high", "renderScale": 0.5})", s, error)) << error;
+    std::vector<std::string> error;
+    ASSERT_TRUE(Settings::fromJson(R"({"quality": "high", "renderScale": 0.5})", s, error));
     EXPECT_EQ(s.quality.renderScale, 0.5f);
     Settings again;
-    ASSERT_TRUE(Settings::fromJson(s.toJson(), again, error)) << error;
+    ASSERT_TRUE(Settings::fromJson(s.toJson(), again, error));
+    EXPECT_TRUE(error.empty());
     EXPECT_EQ(again.quality.renderScale, 0.5f);
     EXPECT_EQ(again.quality.shadowMapSize, RenderQuality::level("high")->shadowMapSize);
 }
 
-TEST(Settings, FaultsNameTheirPlace) {
+TEST(Settings, FaultsNameTheirPlaceAndTheNearestName) {
     const struct {
         const char* text;
-        const char* error;
+        const char* fault;
     } cases[] = {
         {"{", "1:2: not valid JSON"},
         {"[]", "/: expected an object"},
         {R"({"version": 2})", "/version: expected 1"},
-        {R"({"colour": 1})", "/colour: unknown key \"colour\" (expected version, invertY, vsync, quality, renderScale, advertising or bindings)"},
+        {R"({"invertY": false, "qualty": "low"})", "/qualty: unknown key \"qualty\" (nearest: \"quality\")"},
         {R"({"invertY": "yes"})", "/invertY: expected true or false"},
         {R"({"renderScale": 3})", "/renderScale: expected a number from 0.25 to 1"},
+        {R"({"fieldOfView": 10})", "/fieldOfView: expected a number from 50 to 110"},
+        {R"({"frameCap": -1})", "/frameCap: expected a whole number of frames per second from 0 (the display's rate) to 1000"},
         {R"({"advertising": {"provider": "big"}})", "/advertising/provider: expected \"none\" or \"house\", got \"big\""},
         {R"({"bindings": {"buttons": {"Fire": ["banana"]}}})",
          "/bindings/buttons/Fire/0: expected an input \"key:NAME\", \"mouse:N\" or \"pad:NAME\", got \"banana\""},
+        {R"({"bindings": {"buttons": {"Jump": ["key:spacebar"]}}})", "/bindings/buttons/Jump/0: unknown key \"spacebar\" (nearest: \"space\")"},
+        {R"({"bindings": {"buttons": {"Fire": ["pad:banana"]}}})", "/bindings/buttons/Fire/0: unknown pad button \"banana\""},
+        {R"({"bindings": {"buttons": {"Fire": ["mouse:9"]}}})", "/bindings/buttons/Fire/0: unknown mouse button \"9\" (expected 0 to 4)"},
+        {R"({"bindings": {"buttons": {"Jmup": ["key:j"]}}})", "/bindings/buttons/Jmup: unknown action \"Jmup\" (nearest: \"Jump\")"},
         {R"({"bindings": {"axes": {"Horizontal": {"pointer": "z"}}}})",
          "/bindings/axes/Horizontal/pointer: expected \"x\", \"y\", \"wheel\" or \"\""},
-        {R"({"bindings": {"mice": {}}})", "/bindings/mice: unknown key \"mice\" (expected buttons, keys or axes)"},
+        {R"({"bindings": {"mice": {}}})", "/bindings/mice: unknown key \"mice\" (nearest: \"keys\")"},
     };
     for (const auto& c : cases) {
         Settings s;
-        s.invertY = true;
-        std::string error;
-        EXPECT_FALSE(Settings::fromJson(c.text, s, error)) << c.text;
-        EXPECT_EQ(error, c.error) << c.text;
-        EXPECT_TRUE(s.invertY) << "a refused file changes nothing: " << c.text;
+        s.quality = *RenderQuality::level("high");
+        std::vector<std::string> faults;
+        Settings::fromJson(c.text, s, faults);
+        ASSERT_EQ(faults.size(), 1u) << c.text;
+        EXPECT_EQ(faults[0].substr(0, std::string(c.fault).size()), c.fault) << c.text;
+        EXPECT_EQ(s.quality.name, "high") << "a bad entry changes nothing else: " << c.text;
+        EXPECT_EQ(s.bindings.buttons.at("Jump"), Bindings::defaults().buttons.at("Jump")) << c.text;
     }
 }
 

@@ -1,0 +1,19 @@
+#pragma once
+// Spins a rotor model by a fixed angle every frame about its own up axis
+// (per frame, not per second).
+//
+// Scene fields:
+//   rotationSpeed   degrees per frame
+#include "platform/core/Component.h"
+
+template <class T>
+class ClassBuilder;
+
+class HeliLargePropellorRotation : public Component {
+public:
+    float rotationSpeed = 0.0f;
+
+    static void describe(ClassBuilder<HeliLargePropellorRotation>& c);
+
+    void onFrameTick() override;
+};
