@@ -289,8 +289,8 @@ void printBenchmark(const std::vector<FrameBreakdown>& frames, const WindowedFac
     for (const FrameBreakdown& f : frames) totals.push_back(f.frame);
     std::sort(totals.begin(), totals.end());
     const auto percentile = [&](double p) { return totals.empty() ? 0.0 : totals[std::size_t(p * double(totals.size() - 1))]; };
-    std::cout << "benchmark: scene \"" << World::get().sceneName() << "\", " << App::screenWidth() << "x"
-              << App::screenHeight() << ", quality " << settings.quality.name << ", " << frames.size()
+    std::cout << "benchmark: scene \"" << World::get().sceneName() << "\", " << face.windowWidth() << "x"
+              << face.windowHeight() << ", quality " << settings.quality.name << ", " << frames.size()
               << " frames on " << face.rendererName() << "\n"
               << FrameOverlay::report(mean) << "frame median " << percentile(0.5) << " ms, 95th percentile "
               << percentile(0.95) << " ms\n"

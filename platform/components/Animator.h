@@ -19,9 +19,6 @@
 #include "platform/core/Component.h"
 #include "platform/core/Value.h"
 
-template <class T>
-class ClassBuilder;
-
 class Animator : public Component {
 public:
     static void describe(ClassBuilder<Animator>& c);

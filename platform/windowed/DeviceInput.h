@@ -55,6 +55,7 @@ public:
     bool touchControlsShown() const;
     void setPlaying(bool playing) { playing_ = playing; }
     const TouchControls& touchControls() const { return touch_; }
+    TouchControls& touchControls() { return touch_; }
 
     // The look axes follow the stored "SliderSensitivity" relative to its default.
     static float sensitivityScale();

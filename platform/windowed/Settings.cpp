@@ -1,5 +1,6 @@
 #include "platform/windowed/Settings.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -10,6 +11,7 @@
 #include "platform/core/JsonFiles.h"
 #include "platform/input/InputNames.h"
 #include "platform/windowed/InputVocabulary.h"
+#include "platform/windowed/TouchControls.h"
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
@@ -151,7 +153,7 @@ AdvertisingSettings advertising(const json& j, const std::string& at, Advertisin
 
 const std::vector<std::string> kTopKeys = {"version",     "invertY",    "vsync",      "fullscreen",
                                            "fieldOfView", "scopeSensitivity", "frameCap", "quality",
-                                           "renderScale", "advertising", "bindings"};
+                                           "renderScale", "advertising", "bindings", "touchLayout"};
 constexpr int kMostFrames = 1000;
 
 void read(const json& file, Settings& s, std::vector<std::string>& faults) {
@@ -173,9 +175,26 @@ void read(const json& file, Settings& s, std::vector<std::string>& faults) {
         else if (key == "renderScale") scale = renderScale(value, at);
         else if (key == "advertising") s.advertising = advertising(value, at, s.advertising);
         else if (key == "bindings") readBindings(value, at, s.bindings, faults);
+        else if (key == "touchLayout") {
+            eachEntry(value, at, faults, [&](const std::string& name, const json& centre, const std::string& place) {
+                const std::vector<std::string> controls = TouchControls::names();
+                if (std::find(controls.begin(), controls.end(), name) == controls.end())
+                    throw SettingsFault(place, "unknown control \"" + name + "\"" + nearestOf(name, controls));
+                if (!centre.is_array() || centre.size() != 2 || !centre[0].is_number() || !centre[1].is_number() ||
+                    centre[0].get<double>() < 0 || centre[0].get<double>() > 1 || centre[1].get<double>() < 0 || centre[1].get<double>() > 1)
+                    throw SettingsFault(place, "expected [x, y], fractions of the screen from 0 to 1");
+                s.touchLayout[name] = {centre[0].get<float>(), centre[1].get<float>()};
+            });
+        }
         else throw SettingsFault(at, "unknown key \"" + key + "\"" + nearestOf(key, kTopKeys));
     });
     if (scale) s.quality.renderScale = *scale;
+}
+
+json touchLayoutJson(const std::map<std::string, Vec2>& layout) {
+    json j = json::object();
+    for (const auto& [name, at] : layout) j[name] = {at.x, at.y};
+    return j;
 }
 
 json axisJson(const AxisBinding& a) {
@@ -211,6 +230,7 @@ std::string Settings::toJson() const {
         {"fieldOfView", fieldOfView},
         {"scopeSensitivity", scopeSensitivity},
         {"frameCap", frameCap},
+        {"touchLayout", touchLayoutJson(touchLayout)},
         {"quality", quality.name},
         {"advertising", {{"provider", advertising.provider}, {"gameId", advertising.gameId}}},
         {"bindings", {{"buttons", bindings.buttons}, {"keys", bindings.keys}, {"axes", axes}}},
