@@ -2,10 +2,12 @@
 #include <iostream>
 #include <string>
 
+#include "app/sim/SimBench.h"
 #include "platform/engine/Engine.h"
 #include "platform/headless/ScenarioRunner.h"
 
 int main(int argc, char** argv) {
+    if (wantsSimBench(argc, argv)) return runSimBench(argc, argv);
     RunnerOptions options;
     std::string error;
     if (!parseRunnerArguments(argc, argv, options, error)) {
