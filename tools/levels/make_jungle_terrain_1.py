@@ -149,7 +149,13 @@ def structures():
     for i, (dx, dz, yaw) in enumerate(((-7, 5, 0), (0, 7, 0), (7, 5, 0), (-9, -2, 90), (9, -2, 90))):
         out.append(model("TempleWall%d" % (i + 1), "ruin_wall", tx + dx, tz + dz, yaw, tag="Concrete",
                          colliders=[box([6.4, 2, 0.6], [0.25, 1, 0])]))
-    for i, (dx, dz) in enumerate(((-5, -6), (5, -6), (-3, 2), (3, 2))):
+    # The temple's south front: two walls and the gate between them, opened by the switch beside it
+    # (use it, or shoot it).
+    for i, dx in enumerate((-6.2, 6.2)):
+        out.append(model("TempleFront%d" % (i + 1), "ruin_wall", tx + dx, tz - 7, 0, tag="Concrete",
+                         colliders=[box([6.4, 2, 0.6], [0.25, 1, 0])]))
+    out.append({"instance": "Gate", "name": "TempleGate", "position": at(tx - 0.64, tz - 7)})
+    for i, (dx, dz) in enumerate(((-5, -4), (5, -4), (-3, 2), (3, 2))):
         out.append(model("TemplePillar%d" % (i + 1), "ruin_pillar", tx + dx, tz + dz, tag="Concrete",
                          colliders=[box([1, 3.6, 1], [0, 1.8, 0])]))
     out.append(model("FordStones", "rock_big", FORD[0] + 5, FORD[1] + 1, 30, tag="Concrete",
