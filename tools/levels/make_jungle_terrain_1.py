@@ -197,7 +197,7 @@ def vegetation(rng):
                 colliders = [box([3, 1.6, 2.4], [0, 0.6, 0])]
                 tag = "Concrete"
             out.append(model("%s %d" % (kind, placed), kind, x, z, rng.uniform(0, 360), scale, tag, colliders,
-                             lift=-0.05))
+                             lift=0.0))
             placed += 1
     return out
 
@@ -262,6 +262,8 @@ def scene():
         {"instance": "GameUI", "set": {"MissionUI:TextLabel.text":
                                        "Clear the jungle: kill every zombie and beast, destroy the three sentry guns"}},
         {"instance": "LoadingObject", "set": {".:LoadingComponent.levelName": "JungleTerrain2"}},
+        {"instance": "WeaponHud"},
+        {"instance": "Crosshair", "set": {".:CrosshairSimple.crosshair": {"asset": "textures/hud_crosshair.png"}}},
         {"name": "Ambience", "components": [{"type": "AudioSource", "clip": {"asset": "sounds/ambience_jungle.ogg"},
                                              "loop": True, "playAtStart": True, "spatial": False, "volume": 0.5}]},
     ]
