@@ -149,7 +149,13 @@ def structures():
     for i, (dx, dz, yaw) in enumerate(((-7, 5, 0), (0, 7, 0), (7, 5, 0), (-9, -2, 90), (9, -2, 90))):
         out.append(model("TempleWall%d" % (i + 1), "ruin_wall", tx + dx, tz + dz, yaw, tag="Concrete",
                          colliders=[box([6.4, 2, 0.6], [0.25, 1, 0])]))
-    for i, (dx, dz) in enumerate(((-5, -6), (5, -6), (-3, 2), (3, 2))):
+    # The temple's south front: two walls and the gate between them, opened by the switch beside it
+    # (use it, or shoot it).
+    for i, dx in enumerate((-6.2, 6.2)):
+        out.append(model("TempleFront%d" % (i + 1), "ruin_wall", tx + dx, tz - 7, 0, tag="Concrete",
+                         colliders=[box([6.4, 2, 0.6], [0.25, 1, 0])]))
+    out.append({"instance": "Gate", "name": "TempleGate", "position": at(tx - 0.64, tz - 7)})
+    for i, (dx, dz) in enumerate(((-5, -4), (5, -4), (-3, 2), (3, 2))):
         out.append(model("TemplePillar%d" % (i + 1), "ruin_pillar", tx + dx, tz + dz, tag="Concrete",
                          colliders=[box([1, 3.6, 1], [0, 1.8, 0])]))
     out.append(model("FordStones", "rock_big", FORD[0] + 5, FORD[1] + 1, 30, tag="Concrete",
@@ -191,7 +197,7 @@ def vegetation(rng):
                 colliders = [box([3, 1.6, 2.4], [0, 0.6, 0])]
                 tag = "Concrete"
             out.append(model("%s %d" % (kind, placed), kind, x, z, rng.uniform(0, 360), scale, tag, colliders,
-                             lift=-0.05))
+                             lift=0.0))
             placed += 1
     return out
 
@@ -256,6 +262,8 @@ def scene():
         {"instance": "GameUI", "set": {"MissionUI:TextLabel.text":
                                        "Clear the jungle: kill every zombie and beast, destroy the three sentry guns"}},
         {"instance": "LoadingObject", "set": {".:LoadingComponent.levelName": "JungleTerrain2"}},
+        {"instance": "WeaponHud"},
+        {"instance": "Crosshair", "set": {".:CrosshairSimple.crosshair": {"asset": "textures/hud_crosshair.png"}}},
         {"name": "Ambience", "components": [{"type": "AudioSource", "clip": {"asset": "sounds/ambience_jungle.ogg"},
                                              "loop": True, "playAtStart": True, "spatial": False, "volume": 0.5}]},
     ]

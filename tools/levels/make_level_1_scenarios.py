@@ -154,7 +154,18 @@ def sentries_forward(steps):
 
 def lose_scenario():
     steps = [{"frames": 1}, {"seconds": 2},
-             {"expect": [{"value": "GameController::playerHealth", "equals": 30}]}]
+             {"expect": [{"value": "GameController::playerHealth", "equals": 30}]},
+             # Pause and resume from the level's own buttons.
+             {"click": "Pause"},
+             {"expect": [{"value": "GameController::gamePaused", "equals": True},
+                         {"active": "GameUI/PauseMenu", "equals": True},
+                         {"active": "GameUI/Controls/PauseButton", "equals": False}]},
+             {"frames": 1},
+             {"click": "Resume"},
+             {"expect": [{"value": "GameController::gamePaused", "equals": False},
+                         {"active": "GameUI/PauseMenu", "equals": False},
+                         {"active": "GameUI/Controls/PauseButton", "equals": True},
+                         {"value": "engine::listenerVolume", "equals": 1}]}]
     sentries_forward(steps)
     steps += [
         {"seconds": 10},
