@@ -56,6 +56,9 @@ void FrameOfRestingBodies(benchmark::State& state) {
     for (int i = 0; i < count; ++i) crateAt(i, {kSpacing * float(i % side), 0.5f, kSpacing * float(i / side)});
     for (int i = 0; i < kSettleFrames; ++i) World::get().runFrame();
     for (auto _ : state) World::get().runFrame();
+    int awake = 0;
+    for (RigidBody* b : World::get().findAllComponents<RigidBody>()) awake += b->sleeping() ? 0 : 1;
+    state.counters["awake"] = awake;
     state.counters["per_body_ns"] =
         benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     World::get().reset();

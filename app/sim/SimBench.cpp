@@ -96,14 +96,15 @@ struct Part {
     std::vector<double> seconds;
 };
 
-void print(const std::vector<Part>& parts, int frames, double loadSeconds) {
+void print(const std::vector<Part>& parts, int frames, double loadSeconds, double bakeSeconds) {
     std::printf("%-18s %10s %10s\n", "per frame (ms)", "median", "p99");
     for (const Part& p : parts)
         std::printf("%-18s %10.3f %10.3f\n", p.name, percentile(p.seconds, 0.5) * 1e3, percentile(p.seconds, 0.99) * 1e3);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("frames             %10d\n", frames);
-    std::printf("load (ms)          %10.1f   (parse, build, navigation bake)\n", loadSeconds * 1e3);
+    std::printf("load (ms)          %10.1f   (parse and build, then the navigation bake: %.1f)\n", loadSeconds * 1e3,
+                bakeSeconds * 1e3);
     std::printf("peak memory (MB)   %10.1f\n", double(usage.ru_maxrss) / 1024.0);
 }
 
@@ -140,15 +141,18 @@ int runSimBench(int argc, char** argv) {
     Prefs::instance().open(prefs);
     Random::instance().seed(kBenchSeed);
     World& world = World::get();
-    double loadSeconds = 0.0;
+    double loadSeconds = 0.0, bakeSeconds = 0.0;
     try {
         const std::string file = levelFile(options.level, assets);
         for (auto& scene : loadBuildList((fs::path(assets) / "build.json").string())) world.addBuildScene(scene);
         const auto start = std::chrono::steady_clock::now();
         auto scene = SceneLoader::loadFile(file);
         world.startScene(*scene);
+        const auto built = std::chrono::steady_clock::now();
         NavMesh::instance().bake();
-        loadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const auto baked = std::chrono::steady_clock::now();
+        loadSeconds = std::chrono::duration<double>(baked - start).count();
+        bakeSeconds = std::chrono::duration<double>(baked - built).count();
     } catch (const LoadError& e) {
         std::cerr << e.what() << std::endl;
         return 2;
@@ -174,6 +178,6 @@ int runSimBench(int argc, char** argv) {
     }
     world.setProfiling(false);
     std::printf("level \"%s\"\n", options.level.c_str());
-    print(parts, options.frames, loadSeconds);
+    print(parts, options.frames, loadSeconds, bakeSeconds);
     return 0;
 }

@@ -447,10 +447,16 @@ SceneObject* World::findPath(std::string_view path) const {
 void World::deliver(SceneObject& object, const MessageName& message, const MessageArg& arg, bool& reached) {
     if (!object.activeInHierarchy()) return;
     const std::size_t count = object.components_.size();
+    const ClassInfo* lastClass = nullptr;
+    const Operation* op = nullptr;
     for (std::size_t i = 0; i < count && i < object.components_.size(); ++i) {
         Component* c = object.components_[i].get();
-        const Operation* op = c->class_->operation(message);
-        if (!op || !op->receive) continue;
+        if (c->class_ != lastClass) {
+            lastClass = c->class_;
+            op = lastClass->operation(message);
+            if (op && !op->receive) op = nullptr;
+        }
+        if (!op) continue;
         reached = true;
         op->receive(*c, arg);
     }

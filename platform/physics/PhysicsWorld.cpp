@@ -21,6 +21,10 @@ constexpr float kFriction = 0.5f;
 constexpr float kBareBodyRadius = 0.5f;
 constexpr float kLightestBody = 1e-4f;
 constexpr float kPoseTolerance = 1e-6f;
+// The broadphase moves objects that stopped moving into its tree of fixed
+// objects one by one, a step or two after they stop; a step later the tree is
+// rebuilt whole, as good as a tree of objects the library updates every step.
+constexpr int kStepsBeforeFixedTreeRebuild = 3;
 
 WorldState* current = nullptr;
 
@@ -160,6 +164,7 @@ void WorldState::clear() {
     gravity = kDefaultGravity;
     nextSerial = 1;
     caughtUp = 0;
+    stepsSinceStaticChange_ = -1;
     destroyLibraryWorld();
     createLibraryWorld();
 }
@@ -353,6 +358,7 @@ void WorldState::makeStandalone(ColliderState& c) {
     object->setWorldTransform(pose);
     object->setInterpolationWorldTransform(pose);
     world->addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    if (flags == btCollisionObject::CF_STATIC_OBJECT) stepsSinceStaticChange_ = 0;
     c.standalone = std::move(object);
     ++c.presence;
     c.syncedVersion = c.collider->object().poseVersion();
@@ -393,7 +399,10 @@ void WorldState::placeCollider(ColliderState& c) {
     if (c.standalone) {
         const btTransform pose = worldPoseOf(c);
         c.standalone->setWorldTransform(pose);
-        if (c.standalone->isStaticObject()) c.standalone->setInterpolationWorldTransform(pose);
+        if (c.standalone->isStaticObject()) {
+            c.standalone->setInterpolationWorldTransform(pose);
+            stepsSinceStaticChange_ = 0;
+        }
         world->updateSingleAabb(c.standalone.get());
         return;
     }
@@ -599,6 +608,10 @@ void WorldState::step(float seconds) {
         b->stepCenter = body.getCenterOfMassPosition();
     }
     world->stepSimulation(seconds, 0);
+    if (stepsSinceStaticChange_ >= 0 && ++stepsSinceStaticChange_ >= kStepsBeforeFixedTreeRebuild) {
+        broadphase->optimize();
+        stepsSinceStaticChange_ = -1;
+    }
     nextEpoch();
     for (auto& b : bodies)
         if (b->builtKinematic) {

@@ -79,7 +79,8 @@ float reachFrom(RawWorld& w, const btVector3& origin) {
     return reach + 1.0f;
 }
 
-bool ray(RawWorld& w, const btVector3& from, const btVector3& direction, float maxDistance) {
+// Kept out of line so that instruction counts can single it out.
+[[gnu::noinline]] bool ray(RawWorld& w, const btVector3& from, const btVector3& direction, float maxDistance) {
     const btVector3 to = from + direction.normalized() * std::min(maxDistance, reachFrom(w, from));
     btCollisionWorld::ClosestRayResultCallback hit(from, to);
     hit.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;

@@ -284,6 +284,7 @@ private:
     std::size_t kept_ = 0;
     std::vector<Component*> listeners_;
     std::vector<BodyState*> moved_;
+    int stepsSinceStaticChange_ = -1;  // -1: the broadphase's fixed tree is up to date
     Contact contact_;
 };
 
