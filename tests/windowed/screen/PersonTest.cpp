@@ -195,7 +195,9 @@ TEST_F(PersonAtTheWindow, ClicksThroughEntryAndMenuAndQuitsWithEscapeThenEnter) 
     }
 
     p.click(640, 360);
-    const json menu = p.shotUntil([](const json& s) { return s["scene"] == "Main Menu"; });
+    // The menu's first frame comes before its buttons' first tick: wait for them.
+    const json menu = p.shotUntil(
+        [](const json& s) { return s["scene"] == "Main Menu" && findCall(s, "button", "Quit") != nullptr; });
     ASSERT_EQ(menu["scene"], "Main Menu") << p.errors();
     EXPECT_TRUE(menu["pointerFree"]) << "the cursor is free on a screen with buttons";
     expectButtonsReadable(menu, p.image, 9);
