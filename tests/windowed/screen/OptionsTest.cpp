@@ -47,6 +47,7 @@ TEST_F(Options, EveryOptionWorksOrIsRefusedWithOneLine) {
         {"--headless --scenario " + kScenario + kTestAssetsOption, 0, "4 passed, 0 failed"},
         {"--headless --size 800x600", kRefused, "--size needs the window; it does not go with --headless"},
         {"--headless --touch", kRefused, "--touch needs the window"},
+        {"--headless --ads house", kRefused, "--ads needs the window"},
         {"--seed abc", kRefused, "--seed expects a whole number from 0, got abc"},
         {"--seed -1", kRefused, "--seed expects a whole number from 0, got -1"},
         {"--scenario " + kScenario + " --frames 3", kRefused, "--frames does not go with --scenario: the scenario sets it"},
