@@ -111,6 +111,7 @@ public:
             c->enabled_ = cs.enabled;
             Component* comp = c.get();
             o.components_.push_back(std::move(c));
+            SceneObject::componentSetChanged();
             for (auto& fs : cs.fields) {
                 if (hasRefs(fs.value)) {
                     ctx.pending.push_back({Ref<Component>(comp), fs.field, &fs.value, &o, copyRoot, rootName, rootBases});

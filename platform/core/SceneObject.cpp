@@ -1,6 +1,7 @@
 #include "platform/core/SceneObject.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/core/Registry.h"
 #include "platform/core/World.h"
@@ -34,12 +35,7 @@ void SceneObject::notifyActivation(bool nowActive) {
     if (!nowActive) {
         world.cancelSequencesUnder(*this);
         std::vector<SceneObject*> subtree;
-        std::function<void(SceneObject&)> collect = [&](SceneObject& o) {
-            subtree.push_back(&o);
-            for (auto& c : o.children_)
-                if (c->active_) collect(*c);
-        };
-        collect(*this);
+        forEachInSubtree([&](SceneObject& o) { subtree.push_back(&o); }, true);
         for (SceneObject* o : subtree)
             for (auto& c : o->components_)
                 if (c->enabled_ && c->enableNotified_) {
@@ -55,12 +51,7 @@ void SceneObject::notifyActivation(bool nowActive) {
 void SceneObject::runCreation() {
     if (!activeInHierarchy()) return;
     std::vector<SceneObject*> subtree;
-    std::function<void(SceneObject&)> collect = [&](SceneObject& o) {
-        subtree.push_back(&o);
-        for (auto& c : o.children_)
-            if (c->active_) collect(*c);
-    };
-    collect(*this);
+    forEachInSubtree([&](SceneObject& o) { subtree.push_back(&o); }, true);
     for (SceneObject* o : subtree) {
         o->created_ = true;
         const std::size_t count = o->components_.size();
@@ -249,7 +240,16 @@ bool SceneObject::isDescendantOf(const SceneObject& ancestor) const {
 
 // ---------------------------------------------------------------- components
 
+namespace {
+std::atomic<std::uint64_t> componentSetVersion_{0};
+}
+
+std::uint64_t SceneObject::componentSetVersion() { return componentSetVersion_.load(std::memory_order_relaxed); }
+
+void SceneObject::componentSetChanged() { componentSetVersion_.fetch_add(1, std::memory_order_relaxed); }
+
 Component* SceneObject::add(const ClassInfo& cls) {
+    componentSetChanged();
     std::unique_ptr<Component> c = cls.create();
     c->object_ = this;
     c->class_ = &cls;

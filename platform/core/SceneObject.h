@@ -79,6 +79,15 @@ public:
     void setParent(SceneObject* parent, bool keepWorldPose = true);
     const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
     int childCount() const { return int(children_.size()); }
+    // Visits this object, then its descendants depth first in child order
+    // (the path-search order). With `activeOnly`, an inactive child and all
+    // below it are skipped.
+    template <class Visit>
+    void forEachInSubtree(Visit&& visit, bool activeOnly = false) {
+        visit(*this);
+        for (auto& c : children_)
+            if (!activeOnly || c->active_) c->forEachInSubtree(visit, activeOnly);
+    }
     SceneObject* child(int index) const;
     SceneObject* findChild(std::string_view path) const;  // "a/b": direct children by name
     SceneObject& root();
@@ -89,6 +98,10 @@ public:
     // Components.
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     Component* add(const ClassInfo& cls);
+    // Counts every component added to or removed from any object, so that
+    // caches of who answers what (physics "stay" reports) know when to look again.
+    static std::uint64_t componentSetVersion();
+    static void componentSetChanged();
     template <class T>
     T* add();
     template <class T>
