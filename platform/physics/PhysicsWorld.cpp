@@ -189,8 +189,10 @@ void WorldState::removeCollider(Collider& c, bool batch) {
     ColliderState* state = c.state_;
     if (!state) return;
     detach(*state);
-    if (!batch) dropPairsOf(*state);
-    std::erase(fresh, state);
+    if (!batch) {
+        dropPairsOf(*state);
+        std::erase(fresh, state);
+    }
     c.state_ = nullptr;
     if (batch) {
         state->collider = nullptr;
@@ -284,6 +286,7 @@ void WorldState::removeAll(const std::function<bool(SceneObject&)>& belongs) {
         if (belongs(c->collider->object())) goingColliders.push_back(c->collider);
     for (Collider* c : goingColliders) removeCollider(*c, true);
     dropPairsOfRemoved();
+    std::erase_if(fresh, [](const ColliderState* c) { return c->collider == nullptr; });
     std::erase_if(colliders, [](const auto& p) { return p->collider == nullptr; });
     std::vector<RigidBody*> goingBodies;
     for (auto& b : bodies)
