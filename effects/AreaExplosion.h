@@ -12,9 +12,6 @@
 //   explosionTimeout  seconds before the object removes itself
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class AreaExplosion : public Component {
 public:
     float explosionRadius = 5.0f;

@@ -4,9 +4,6 @@
 // outlive the holder they were spawned in. No scene fields.
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class DetachChildrenAndDestroy : public Component {
 public:
     static void describe(ClassBuilder<DetachChildrenAndDestroy>& c);

@@ -10,8 +10,6 @@
 
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
 class WorldText;
 
 class Distance : public Component {

@@ -9,9 +9,6 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class DropSound : public Component {
 public:
     std::vector<ClipRef> sound;

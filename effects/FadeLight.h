@@ -10,8 +10,6 @@
 //   color      kept for scenes that set it; not read
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
 class Light;
 
 class FadeLight : public Component {

@@ -5,8 +5,6 @@
 //   linkedLight  the light it switches
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
 class Light;
 
 class FlashLight : public Component {

@@ -8,9 +8,6 @@
 //                 origin, so the first step of an object placed elsewhere is large
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class GameObjectSpeed : public Component {
 public:
     float speed = 0.0f;

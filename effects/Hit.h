@@ -2,9 +2,6 @@
 // A marker that scenes put on objects; it has no fields and does nothing.
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class Hit : public Component {
 public:
     static void describe(ClassBuilder<Hit>& c);

@@ -2,9 +2,6 @@
 // Plays its object's audio source (its own clip) on every contact. No scene fields.
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class HitSounds : public Component {
 public:
     static void describe(ClassBuilder<HitSounds>& c);

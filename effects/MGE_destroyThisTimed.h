@@ -2,9 +2,6 @@
 // Removes its object `destroyTime` seconds after its first tick.
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class MGE_destroyThisTimed : public Component {
 public:
     float destroyTime = 5.0f;

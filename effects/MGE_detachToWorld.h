@@ -3,9 +3,6 @@
 // longer moving with the parent. No scene fields.
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class MGE_detachToWorld : public Component {
 public:
     static void describe(ClassBuilder<MGE_detachToWorld>& c);

@@ -6,9 +6,6 @@
 //   local   along the object's own axes (else the world's)
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class MGE_moveThis : public Component {
 public:
     float translationSpeedX = 0.0f;

@@ -11,9 +11,6 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class RandomSound : public Component {
 public:
     std::vector<ClipRef> bulletSounds;

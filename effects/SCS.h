@@ -10,9 +10,6 @@
 //   distance, rotationDamping   kept for scenes that set them; not read
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class SCS : public Component {
 public:
     Ref<SceneObject> Player;

@@ -7,9 +7,6 @@
 //   detachChildren  the children become root objects and stay
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class TimedObjectDestructor : public Component {
 public:
     float timeOut = 1.0f;

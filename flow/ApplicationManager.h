@@ -16,8 +16,6 @@
 #include "platform/core/Component.h"
 #include "platform/core/Lifetime.h"
 
-template <class T>
-class ClassBuilder;
 class SceneFlow;
 
 class ApplicationManager : public Component {

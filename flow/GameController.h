@@ -27,9 +27,6 @@
 #include "platform/core/Component.h"
 #include "platform/core/Lifetime.h"
 
-template <class T>
-class ClassBuilder;
-
 class GameController : public Component {
 public:
     static inline float playerHealth = 30.0f;

@@ -3,9 +3,6 @@
 // screen on this same object to load its level.
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class LoadLevelOnClick : public Component {
 public:
     static void describe(ClassBuilder<LoadLevelOnClick>& c);

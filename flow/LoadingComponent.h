@@ -23,8 +23,6 @@
 #include "platform/core/Component.h"
 #include "platform/gui/GuiStyle.h"
 
-template <class T>
-class ClassBuilder;
 struct SceneLoad;
 class ScreenTexture;
 

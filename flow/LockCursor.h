@@ -7,9 +7,6 @@
 //   wasLocked  the cursor was locked at the last frame tick
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class LockCursor : public Component {
 public:
     bool wasLocked = false;

@@ -10,9 +10,6 @@
 #include "platform/core/Component.h"
 #include "platform/gui/GuiSkin.h"
 
-template <class T>
-class ClassBuilder;
-
 class MainMenu : public Component {
 public:
     SkinRef mySkin;

@@ -4,9 +4,6 @@
 // of the advertising settings.
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class MusicStatus : public Component {
 public:
     static void describe(ClassBuilder<MusicStatus>& c);

@@ -12,8 +12,6 @@
 #include "platform/core/Component.h"
 #include "platform/core/Lifetime.h"
 
-template <class T>
-class ClassBuilder;
 class Animator;
 
 class PanelManager : public Component {

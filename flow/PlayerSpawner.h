@@ -11,8 +11,6 @@
 #include "platform/core/Component.h"
 #include "platform/core/Lifetime.h"
 
-template <class T>
-class ClassBuilder;
 class Template;
 
 class PlayerSpawner : public Component {

@@ -10,8 +10,6 @@
 #include "platform/core/Component.h"
 #include "platform/core/Lifetime.h"
 
-template <class T>
-class ClassBuilder;
 class Slider;
 
 class SlidersManager : public Component {

@@ -14,9 +14,6 @@
 #include "platform/core/Component.h"
 #include "platform/gui/GuiStyle.h"
 
-template <class T>
-class ClassBuilder;
-
 class FPS : public Component {
 public:
     Rect startRect{10.0f, 10.0f, 75.0f, 50.0f};

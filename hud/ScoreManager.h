@@ -17,8 +17,6 @@
 #include "platform/core/Component.h"
 #include "platform/gui/GuiSkin.h"
 
-template <class T>
-class ClassBuilder;
 class AudioSource;
 
 class ScoreManager : public Component {

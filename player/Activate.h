@@ -6,9 +6,6 @@
 //   GO   the object this switch operates
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class Activate : public Component {
 public:
     Ref<SceneObject> GO;

@@ -5,9 +5,6 @@
 //   damage   an object with a screen-overlay texture (ScreenTexture)
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class DeadPlayerCamera : public Component {
 public:
     Ref<SceneObject> damage;

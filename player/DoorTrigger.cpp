@@ -1,6 +1,5 @@
 #include "player/DoorTrigger.h"
 
-#include "flow/GameNames.h"
 #include "platform/components/AnimationPlayer.h"
 #include "platform/core/Describe.h"
 
@@ -12,28 +11,19 @@ constexpr const char* kCloseClip = "Close";
 void DoorTrigger::describe(ClassBuilder<DoorTrigger>& c) {
     c.field("door", &DoorTrigger::door)
         .field("opened", &DoorTrigger::opened)
-        .field("waitTime", &DoorTrigger::waitTime)
-        .field("IRuzspiests", &DoorTrigger::IRuzspiests)
-        .op(Message::Action, &DoorTrigger::Action)
-        .op(Message::ApplyDamage, &DoorTrigger::ApplyDamage)
+        .inherit<ToggleSwitch>()
         .op("Open", &DoorTrigger::Open)
         .op("Close", &DoorTrigger::Close);
 }
 REGISTER_COMPONENT(DoorTrigger);
 
-Sequence DoorTrigger::Action() {
-    if (IRuzspiests) co_return;  // still moving: this use is dropped
+void DoorTrigger::toggle() {
     if (opened)
         Close();
     else
         Open();
     opened = !opened;
-    IRuzspiests = true;
-    co_await wait(waitTime);
-    IRuzspiests = false;
 }
-
-void DoorTrigger::ApplyDamage() { startSequence(Action()); }
 
 void DoorTrigger::Open() { playDoorClip(kOpenClip); }
 

@@ -12,9 +12,6 @@
 #include "platform/core/LayerMask.h"
 #include "platform/gui/GuiSkin.h"
 
-template <class T>
-class ClassBuilder;
-
 class FPSCcameraScript : public Component {
 public:
     float maxRayDistance = 2.0f;

@@ -6,9 +6,6 @@
 //   sceneObject   the object to activate
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class GP_SceneObjectActivation : public Component {
 public:
     Ref<SceneObject> sceneObject;

@@ -8,9 +8,6 @@
 //   player     the player while aboard, found by name on entry
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class LiftScript : public Component {
 public:
     Ref<SceneObject> platform;

@@ -1,6 +1,5 @@
 #include "player/LiftTriggerScript.h"
 
-#include "flow/GameNames.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/components/AnimationPlayer.h"
 #include "platform/core/Describe.h"
@@ -15,28 +14,19 @@ void LiftTriggerScript::describe(ClassBuilder<LiftTriggerScript>& c) {
     c.field("lift", &LiftTriggerScript::lift)
         .field("liftSound", &LiftTriggerScript::liftSound)
         .field("canUse", &LiftTriggerScript::canUse)
-        .field("waitTime", &LiftTriggerScript::waitTime)
-        .field("IRuzspiests", &LiftTriggerScript::IRuzspiests)
-        .op(Message::Action, &LiftTriggerScript::Action)
-        .op(Message::ApplyDamage, &LiftTriggerScript::ApplyDamage)
+        .inherit<ToggleSwitch>()
         .op("Up", &LiftTriggerScript::Up)
         .op("Down", &LiftTriggerScript::Down);
 }
 REGISTER_COMPONENT(LiftTriggerScript);
 
-Sequence LiftTriggerScript::Action() {
-    if (IRuzspiests) co_return;  // still moving: this use is dropped
+void LiftTriggerScript::toggle() {
     if (canUse)
         Down();
     else
         Up();
     canUse = !canUse;
-    IRuzspiests = true;
-    co_await wait(waitTime);
-    IRuzspiests = false;
 }
-
-void LiftTriggerScript::ApplyDamage() { startSequence(Action()); }
 
 void LiftTriggerScript::Up() { move(kUpClip); }
 

@@ -9,9 +9,6 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class Medic : public Component {
 public:
     float hitPoints = 50.0f;

@@ -14,9 +14,6 @@
 //   originalRotation        the local rotation the angles turn from
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 enum class RotationAxes { MouseXAndY = 0, MouseX = 1, MouseY = 2 };
 
 class MouseLook : public Component {

@@ -29,8 +29,6 @@
 #include "platform/core/Component.h"
 #include "platform/gui/GuiSkin.h"
 
-template <class T>
-class ClassBuilder;
 class GameController;
 class ScoreManager;
 class Template;

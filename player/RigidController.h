@@ -33,8 +33,6 @@
 #include "platform/physics/Physics.h"
 #include "player/MovementRules.h"
 
-template <class T>
-class ClassBuilder;
 class AnimationPlayer;
 class CapsuleCollider;
 class RigidBody;

@@ -17,8 +17,8 @@ void Skidmarks::describe(ClassBuilder<Skidmarks>& c) {
         .field("indexShift", &Skidmarks::indexShift)
         .field("numMarks", &Skidmarks::numMarks)
         .field("updated", &Skidmarks::updated)
-        .op("AddSkidMark", &Skidmarks::AddSkidMark)
-        .op("quadCount", &Skidmarks::quadCount);
+        .property("quadCount", [](const Skidmarks& s) { return s.quadCount(); }, [](Skidmarks&, int) {})
+        .op("AddSkidMark", &Skidmarks::AddSkidMark);
 }
 REGISTER_COMPONENT(Skidmarks);
 

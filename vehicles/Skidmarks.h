@@ -12,6 +12,7 @@
 //   minDistance, indexShift   kept for the scenes, not read
 //   numMarks       sections added so far (grows without wrapping)
 //   updated        the mesh must be rebuilt
+//   quadCount      read only: the quads the mesh draws
 #include <vector>
 
 #include "platform/core/Component.h"

@@ -4,9 +4,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/base/TextFormat.h"
 #include "platform/components/AnimationPlayer.h"
+#include "platform/components/Renderer.h"
 #include "platform/core/App.h"
-#include "platform/components/Renderer.h"
-#include "platform/components/Renderer.h"
 #include "platform/core/Describe.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/World.h"
@@ -26,6 +25,14 @@ constexpr double kThrowToRelease = 0.2;
 constexpr double kReleaseToDraw = 1.0;
 constexpr float kDrawClipSeconds = 0.9f;
 constexpr double kDrawWait = 0.6;
+// The two counter lines at the lower right, each a caption and its number.
+constexpr float kCaptionRight = 200.0f;
+constexpr float kCountRight = 110.0f;
+constexpr float kPowerRight = 70.0f;
+constexpr float kCountLineUp = 35.0f;
+constexpr float kPowerLineUp = 65.0f;
+constexpr float kTextWidth = 200.0f;
+constexpr float kTextHeight = 80.0f;
 
 AnimationPlayer* animOn(const Ref<SceneObject>& o) { return o ? o->get<AnimationPlayer>() : nullptr; }
 }  // namespace
@@ -99,10 +106,14 @@ void GrenadeScript::onGui() {
     const GuiSkin* skin = gui::skin();
     const float W = float(App::screenWidth());
     const float H = float(App::screenHeight());
-    gui::label({W - 200, H - 35, 200, 80}, "Grenades : ", firearm::labelStyle(skin));
-    gui::label({W - 110, H - 35, 200, 80}, formatWhole(grenadeCount), firearm::numberStyle(skin));
-    gui::label({W - 200, H - 65, 200, 80}, "Throwing Power : ", firearm::labelStyle(skin));
-    gui::label({W - 70, H - 65, 200, 80}, formatFixed(thePower, 0) + "%", firearm::numberStyle(skin));
+    gui::label({W - kCaptionRight, H - kCountLineUp, kTextWidth, kTextHeight}, "Grenades : ",
+               firearm::labelStyle(skin));
+    gui::label({W - kCountRight, H - kCountLineUp, kTextWidth, kTextHeight}, formatWhole(grenadeCount),
+               firearm::numberStyle(skin));
+    gui::label({W - kCaptionRight, H - kPowerLineUp, kTextWidth, kTextHeight}, "Throwing Power : ",
+               firearm::labelStyle(skin));
+    gui::label({W - kPowerRight, H - kPowerLineUp, kTextWidth, kTextHeight}, formatFixed(thePower, 0) + "%",
+               firearm::numberStyle(skin));
     firearm::drawHalfSizeCentred(crosshair);
 }
 

@@ -17,6 +17,11 @@ namespace {
 constexpr const char* kFireButton = "Fire";
 constexpr float kPowerPerPitch = 30.0f;
 constexpr const char* kDrawLine = "drawing";
+// The power readout at the lower left: caption, then the raw value.
+constexpr float kCaptionLeft = 40.0f;
+constexpr float kValueLeft = 100.0f;
+constexpr float kReadoutUp = 100.0f;
+constexpr float kReadoutSize = 60.0f;
 }  // namespace
 
 void ThrowScript::describe(ClassBuilder<ThrowScript>& c) {
@@ -50,8 +55,8 @@ void ThrowScript::onFrameTick() {
 
 void ThrowScript::onGui() {
     const float H = float(App::screenHeight());
-    gui::label({40, H - 100, 60, 60}, " Power: ");
-    gui::label({100, H - 100, 60, 60}, formatGeneral(thePower));
+    gui::label({kCaptionLeft, H - kReadoutUp, kReadoutSize, kReadoutSize}, " Power: ");
+    gui::label({kValueLeft, H - kReadoutUp, kReadoutSize, kReadoutSize}, formatGeneral(thePower));
 }
 
 void ThrowScript::Shoot(float power) {

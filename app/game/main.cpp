@@ -134,7 +134,7 @@ bool given(const Options& o, const char* option) {
 bool combines(const Options& o) {
     if (o.headless)
         for (const char* windowOnly : {"--windowed", "--fullscreen", "--size", "--screenshot", "--gui-record",
-                                       "--benchmark-frames", "--frame-times", "--touch", "--shots"})
+                                       "--benchmark-frames", "--frame-times", "--touch", "--shots", "--ads"})
             if (given(o, windowOnly)) return refuse(std::string(windowOnly) + " needs the window; it does not go with --headless");
     if (!o.scenario.empty()) {
         for (const char* own : {"--scene", "--frames", "--benchmark-frames", "--touch", "--ads", "--frame-times"})
@@ -289,11 +289,12 @@ void printBenchmark(const std::vector<FrameBreakdown>& frames, const WindowedFac
     for (const FrameBreakdown& f : frames) totals.push_back(f.frame);
     std::sort(totals.begin(), totals.end());
     const auto percentile = [&](double p) { return totals.empty() ? 0.0 : totals[std::size_t(p * double(totals.size() - 1))]; };
-    std::cout << "benchmark: scene \"" << World::get().sceneName() << "\", " << App::screenWidth() << "x"
-              << App::screenHeight() << ", quality " << settings.quality.name << ", " << frames.size()
+    std::cout << "benchmark: scene \"" << World::get().sceneName() << "\", " << face.windowWidth() << "x"
+              << face.windowHeight() << ", quality " << settings.quality.name << ", " << frames.size()
               << " frames on " << face.rendererName() << "\n"
               << FrameOverlay::report(mean) << "frame median " << percentile(0.5) << " ms, 95th percentile "
-              << percentile(0.95) << " ms\n";
+              << percentile(0.95) << " ms\n"
+              << "last frame: " << face.renderCounts() << "\n";
 }
 
 // A frame at most every 1/cap seconds: the settings' cap, else the display's

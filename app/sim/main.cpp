@@ -2,11 +2,22 @@
 #include <iostream>
 #include <string>
 
+#include "app/sim/SceneCheck.h"
 #include "app/sim/SimBench.h"
 #include "platform/engine/Engine.h"
 #include "platform/headless/ScenarioRunner.h"
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--check") {
+        SceneCheckOptions check;
+        std::string error;
+        if (!parseSceneCheckArguments(argc, argv, check, error)) {
+            std::cerr << "thicket-sim: " << error << "; " << runnerUsage() << std::endl;
+            return ScenarioRunner::kRefused;
+        }
+        Engine engine;
+        return runSceneCheck(check, std::cout);
+    }
     if (wantsSimBench(argc, argv)) return runSimBench(argc, argv);
     RunnerOptions options;
     std::string error;

@@ -3,9 +3,6 @@
 // frame, at the global listener volume. No scene fields.
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class AudioListener : public Component {
 public:
     static void describe(ClassBuilder<AudioListener>& c);

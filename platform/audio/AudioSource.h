@@ -13,9 +13,6 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class AudioSource : public Component {
 public:
     ClipRef clip;

@@ -8,10 +8,16 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <sstream>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -23,7 +29,8 @@ using Stored = std::variant<std::string, int, float>;
 using Values = std::map<std::string, Stored>;
 
 constexpr const char* fileName = "prefs.json";
-constexpr const char* tempFileName = "prefs.json.tmp";
+constexpr const char* tempFilePrefix = "prefs.json.tmp";  // a save's own: prefs.json.tmp.XXXXXX
+constexpr const char* badFileName = "prefs.json.bad";
 constexpr const char* folderName = "thicket";
 constexpr int fileVersion = 1;
 constexpr int indent = 2;
@@ -139,6 +146,60 @@ bool sameValue(const Stored& a, const Stored& b)
     return a == b;
 }
 
+// Held while a save reads, merges and replaces the file, so that two
+// processes on one folder take turns. The folder itself is locked: no lock
+// file is left beside the store.
+class FolderLock {
+public:
+    explicit FolderLock(const fs::path& folder) : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~FolderLock()
+    {
+        if (fd_ >= 0)
+            ::close(fd_); // closing releases the lock
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
+bool writeAll(int fd, const std::string& text)
+{
+    const char* data = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        ssize_t written = ::write(fd, data, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        left -= std::size_t(written);
+    }
+    return true;
+}
+
+// Under the lock no other save is under way: any temporary file is left by a crash.
+void removeStaleTemporaries(const fs::path& folder)
+{
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(tempFilePrefix, 0) == 0) {
+            std::error_code ignored;
+            fs::remove(entry.path(), ignored);
+        }
+    }
+}
+
 } // namespace
 
 Prefs& Prefs::instance()
@@ -163,8 +224,11 @@ void Prefs::open(const fs::path& folder)
 {
     folder_ = folder;
     values_.clear();
+    changes_.clear();
+    cleared_ = false;
     dirty_ = false;
     writeFailureReported_ = false;
+    reportedWriteFault_.clear();
     load(file());
 }
 
@@ -219,7 +283,7 @@ void Prefs::reportCorrupt(const fs::path& path, const std::string& contents, con
     reportedCorruptFile_ = path;
     reportedCorruptSignature_ = std::move(signature);
     Log::instance().error("preferences file \"" + path.string() + "\": " + fault +
-                          "; starting with an empty store and leaving the file as it is until the next save");
+                          "; starting with an empty store and leaving the file as it is until the next save, which keeps it as " + std::string(badFileName));
 }
 
 std::string Prefs::getString(const std::string& key, const std::string& fallback) const
@@ -264,6 +328,7 @@ void Prefs::store(const std::string& key, Stored value)
     auto it = values_.find(key);
     if (it != values_.end() && sameValue(it->second, value))
         return;
+    changes_.insert_or_assign(key, value);
     values_.insert_or_assign(key, std::move(value));
     dirty_ = true;
 }
@@ -275,8 +340,10 @@ bool Prefs::has(const std::string& key) const
 
 void Prefs::remove(const std::string& key)
 {
-    if (values_.erase(key) != 0)
+    if (values_.erase(key) != 0) {
+        changes_.insert_or_assign(key, std::nullopt);
         dirty_ = true;
+    }
 }
 
 void Prefs::clearAll()
@@ -284,6 +351,8 @@ void Prefs::clearAll()
     if (values_.empty())
         return;
     values_.clear();
+    changes_.clear();
+    cleared_ = true;
     dirty_ = true;
 }
 
@@ -301,46 +370,105 @@ void Prefs::save()
 {
     if (!dirty_ || folder_.empty())
         return;
-    json entries = json::object();
-    for (const auto& [key, value] : values_)
-        entries[key] = entryFor(value);
-    json document = {{versionKey, fileVersion}, {valuesKey, entries}};
-    // Keys and texts that are not valid UTF-8 are written with replacement characters rather than not at all.
-    std::string text = document.dump(indent, ' ', false, json::error_handler_t::replace) + "\n";
-
     std::error_code ec;
     fs::create_directories(folder_, ec);
     if (ec) {
         reportWriteFailure("cannot create the folder: " + ec.message());
         return;
     }
-    const fs::path temp = folder_ / tempFileName;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            fs::remove(temp, ec);
-            reportWriteFailure("cannot write \"" + temp.string() + "\"");
-            return;
-        }
-    }
-    fs::rename(temp, file(), ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        reportWriteFailure("cannot replace it with \"" + temp.string() + "\": " + ec.message());
+    FolderLock lock(folder_);
+    if (!lock.held()) {
+        reportWriteFailure("cannot lock the folder: " + std::string(std::strerror(errno)));
         return;
     }
+    removeStaleTemporaries(folder_);
+    mergeWithDisk();
+
+    json entries = json::object();
+    for (const auto& [key, value] : values_)
+        entries[key] = entryFor(value);
+    json document = {{versionKey, fileVersion}, {valuesKey, entries}};
+    // Keys and texts that are not valid UTF-8 are written with replacement characters rather than not at all.
+    std::string text = document.dump(indent, ' ', false, json::error_handler_t::replace) + "\n";
+    std::string fault;
+    if (!writeFile(text, fault)) {
+        reportWriteFailure(fault);
+        return;
+    }
+    changes_.clear();
+    cleared_ = false;
     dirty_ = false;
     writeFailureReported_ = false;
+    reportedWriteFault_.clear();
+}
+
+void Prefs::mergeWithDisk()
+{
+    std::error_code ec;
+    if (fs::status(file(), ec).type() != fs::file_type::regular)
+        return;
+    std::ifstream in(file(), std::ios::binary);
+    std::ostringstream contents;
+    contents << in.rdbuf();
+    Values onDisk;
+    std::string fault;
+    try {
+        fault = in.bad() ? "cannot be read" : decodeDocument(json::parse(contents.str()), onDisk);
+    } catch (const json::exception& e) {
+        fault = withoutExceptionTag(e.what());
+    }
+    if (!fault.empty()) {
+        // What cannot be read is kept, not overwritten: the player may still want it.
+        fs::copy_file(file(), folder_ / badFileName, fs::copy_options::overwrite_existing, ec);
+        return;
+    }
+    if (cleared_)
+        return;
+    for (const auto& [key, change] : changes_) {
+        if (change)
+            onDisk.insert_or_assign(key, *change);
+        else
+            onDisk.erase(key);
+    }
+    values_ = std::move(onDisk);
+}
+
+// A temporary file of this save's own, on disk before it replaces the store,
+// and the folder's new entry on disk after.
+bool Prefs::writeFile(const std::string& text, std::string& fault) const
+{
+    std::string temp = (folder_ / (std::string(tempFilePrefix) + ".XXXXXX")).string();
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        fault = "cannot make a temporary file: " + std::string(std::strerror(errno));
+        return false;
+    }
+    const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed) {
+        fault = "cannot write \"" + temp + "\": " + std::strerror(errno);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (::rename(temp.c_str(), file().c_str()) != 0) {
+        fault = "cannot replace it with \"" + temp + "\": " + std::strerror(errno);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    int folder = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return true;
 }
 
 void Prefs::reportWriteFailure(const std::string& fault)
 {
-    if (writeFailureReported_)
+    if (writeFailureReported_ && fault == reportedWriteFault_)
         return;
     writeFailureReported_ = true;
+    reportedWriteFault_ = fault;
     Log::instance().error("preferences file \"" + file().string() + "\" not saved: " + fault +
                           "; the values are kept in memory");
 }

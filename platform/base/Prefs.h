@@ -4,11 +4,18 @@
 //   {"version": 1, "values": {"KEY": {"text": "..."} | {"whole": 3} | {"float": 0.25}}}
 // so that each value's kind survives a reload. Keys may hold any characters.
 //
-// The stored file is never damaged: a corrupt one is reported and left as it
-// is until something new is saved, and a save writes a temporary file first
-// and then renames it over the old one.
+// The stored file is never damaged: a save writes a temporary file of its
+// own, flushes it to disk and renames it over the old one, then flushes the
+// folder. A corrupt file is reported and left as it is until something new
+// is saved, and then kept beside the new one as prefs.json.bad.
+//
+// Several processes may share one folder without losing each other's values:
+// a save holds a lock on the folder, reads what is on disk and writes it back
+// with this store's own changes (sets and removals since it was opened) on
+// top; the last save of a key wins.
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -44,7 +51,7 @@ public:
 
     // Writes only when something changed since the last load or save. Creates
     // the folder if needed. A failed write is logged once (until a save
-    // succeeds) and the values stay in memory, still dirty. A store that was
+    // succeeds or the fault changes) and the values stay in memory, still dirty. A store that was
     // never opened has no file and keeps its values in memory only.
     void save();
     bool dirty() const;
@@ -56,14 +63,21 @@ private:
 
     void store(const std::string& key, Stored value);
     void load(const std::filesystem::path& file);
+    // What another process may have saved since, with this store's changes on top.
+    void mergeWithDisk();
+    bool writeFile(const std::string& text, std::string& fault) const;
     void reportCorrupt(const std::filesystem::path& file, const std::string& contents, const std::string& fault);
     void reportWriteFailure(const std::string& fault);
     std::filesystem::path file() const;
 
     std::filesystem::path folder_;
     std::map<std::string, Stored> values_;
+    // Sets (a value) and removals (none) since the last load or save.
+    std::map<std::string, std::optional<Stored>> changes_;
+    bool cleared_ = false;
     bool dirty_ = false;
     bool writeFailureReported_ = false;
+    std::string reportedWriteFault_;
     // The last corrupt file reported, so that a restart on it stays quiet.
     std::filesystem::path reportedCorruptFile_;
     std::string reportedCorruptSignature_;

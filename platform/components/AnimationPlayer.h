@@ -23,9 +23,6 @@
 #include "platform/core/Component.h"
 #include "platform/core/Value.h"
 
-template <class T>
-class ClassBuilder;
-
 enum class WrapMode { Default, Once, Loop, PingPong, ClampForever };
 
 struct AnimationKey {

@@ -4,7 +4,9 @@
 #include <map>
 #include <utility>
 
+#include "platform/components/AnimationPlayer.h"
 #include "platform/core/Clock.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Describe.h"
 #include "platform/core/JsonReader.h"
 
@@ -56,19 +58,21 @@ bool Animator::setStatesFromJson(const std::string& text, std::string& error) {
     const auto readState = [](const JsonReader& in, const Json& entry, const std::string& place) {
         in.object(entry, place, "a state object");
         if (!entry.contains("name")) in.fail(place, "missing \"name\"");
-        State state{"", {}, kDefaultFade};
+        State state{"", {}, kDefaultFade, ""};
         for (const auto& [key, item] : entry.items()) {
             const std::string at = pointerAt(place, key);
             if (key == "name") {
                 state.name = in.nonEmptyText(item, at, "a state name");
             } else if (key == "fade") {
                 state.fade = in.nonNegativeFloat(item, at, "seconds, 0 or more");
+            } else if (key == "clip") {
+                state.clip = in.text(item, at, "a clip name");
             } else if (key == "when") {
                 in.object(item, at, "an object of flags, {\"Open\": true}");
                 for (const auto& [parameter, flag] : item.items())
                     state.when.push_back({parameterId(parameter), in.flag(flag, pointerAt(at, parameter))});
             } else {
-                in.fail(at, "unknown key \"" + key + "\" (expected name, when, fade)");
+                in.fail(at, "unknown key \"" + key + "\" (expected name, when, fade, clip)");
             }
         }
         return state;
@@ -142,6 +146,14 @@ int Animator::stateToEnter() const {
 void Animator::beginTransition(int to) {
     next_ = to;
     fadeElapsed_ = 0.0;
+    playClipOf(states_[std::size_t(to)]);
+}
+
+// The state's clip fades in on the object's animation player over the
+// state's fade, whether the clip is inline or from a model file.
+void Animator::playClipOf(const State& state) {
+    if (state.clip.empty()) return;
+    if (AnimationPlayer* player = object().get<AnimationPlayer>()) player->crossFade(state.clip, state.fade);
 }
 
 void Animator::finishTransition() {
@@ -151,6 +163,8 @@ void Animator::finishTransition() {
 
 // A transition runs to its end before the next one may start.
 void Animator::onFrameTick() {
+    if (!entered_ && !states_.empty()) playClipOf(states_[std::size_t(current_)]);
+    entered_ = true;
     if (next_ >= 0) {
         fadeElapsed_ += Clock::deltaTime();
         if (fadeElapsed_ >= double(states_[std::size_t(next_)].fade) - kEndSlack) finishTransition();

@@ -9,15 +9,15 @@
 //               fade of "fade" seconds (0.25 when not given). During the fade
 //               the machine is in a transition and its current state is still
 //               the one it leaves. A state without "when" is only ever the entry.
+//               A state's "clip" is cross-faded in on the object's AnimationPlayer
+//               over the same fade when the state is entered (an inline clip or
+//               one of a model file's, by name).
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Value.h"
-
-template <class T>
-class ClassBuilder;
 
 class Animator : public Component {
 public:
@@ -54,6 +54,7 @@ private:
         std::string name;
         std::vector<Condition> when;
         float fade;
+        std::string clip;
     };
 
     bool setParametersFromJson(const std::string& text, std::string& error);
@@ -64,6 +65,7 @@ private:
     bool holds(const State& state) const;
     void beginTransition(int to);
     void finishTransition();
+    void playClipOf(const State& state);
     int stateToEnter() const;
 
     std::vector<Parameter> parameters_;
@@ -71,4 +73,5 @@ private:
     int current_ = 0;
     int next_ = -1;
     double fadeElapsed_ = 0.0;
+    bool entered_ = false;
 };

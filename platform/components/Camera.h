@@ -10,9 +10,6 @@
 //   depth        cameras with a higher depth draw later, on top
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class Camera : public Component {
 public:
     float fieldOfView = 60.0f;

@@ -6,9 +6,6 @@
 //   head         the object to turn; this component's own object when unset
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class HeadLook : public Component {
 public:
     Vec3 lookAtPoint{};

@@ -8,9 +8,6 @@
 //   on         the same flag as the component's enabled
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 enum class LightKind { Sun, Point, Spot };
 
 class Light : public Component {

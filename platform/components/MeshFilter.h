@@ -3,9 +3,6 @@
 #include "platform/components/Mesh.h"
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class MeshFilter : public Component {
 public:
     static void describe(ClassBuilder<MeshFilter>& c);

@@ -11,9 +11,6 @@
 
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class ParticleEmitter : public Component {
 public:
     bool emit = true;

@@ -11,9 +11,6 @@
 
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class WaypointMover : public Component {
 public:
     std::vector<Ref<SceneObject>> waypoints;

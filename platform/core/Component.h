@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/ClassBuilderFwd.h"
 #include "platform/core/Lifetime.h"
 #include "platform/core/Math.h"
 #include "platform/core/Messages.h"

@@ -35,12 +35,7 @@ void SceneObject::notifyActivation(bool nowActive) {
     if (!nowActive) {
         world.cancelSequencesUnder(*this);
         std::vector<SceneObject*> subtree;
-        std::function<void(SceneObject&)> collect = [&](SceneObject& o) {
-            subtree.push_back(&o);
-            for (auto& c : o.children_)
-                if (c->active_) collect(*c);
-        };
-        collect(*this);
+        forEachInSubtree([&](SceneObject& o) { subtree.push_back(&o); }, true);
         for (SceneObject* o : subtree)
             for (auto& c : o->components_)
                 if (c->enabled_ && c->enableNotified_) {
@@ -56,12 +51,7 @@ void SceneObject::notifyActivation(bool nowActive) {
 void SceneObject::runCreation() {
     if (!activeInHierarchy()) return;
     std::vector<SceneObject*> subtree;
-    std::function<void(SceneObject&)> collect = [&](SceneObject& o) {
-        subtree.push_back(&o);
-        for (auto& c : o.children_)
-            if (c->active_) collect(*c);
-    };
-    collect(*this);
+    forEachInSubtree([&](SceneObject& o) { subtree.push_back(&o); }, true);
     for (SceneObject* o : subtree) {
         o->created_ = true;
         const std::size_t count = o->components_.size();

@@ -79,6 +79,15 @@ public:
     void setParent(SceneObject* parent, bool keepWorldPose = true);
     const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
     int childCount() const { return int(children_.size()); }
+    // Visits this object, then its descendants depth first in child order
+    // (the path-search order). With `activeOnly`, an inactive child and all
+    // below it are skipped.
+    template <class Visit>
+    void forEachInSubtree(Visit&& visit, bool activeOnly = false) {
+        visit(*this);
+        for (auto& c : children_)
+            if (!activeOnly || c->active_) c->forEachInSubtree(visit, activeOnly);
+    }
     SceneObject* child(int index) const;
     SceneObject* findChild(std::string_view path) const;  // "a/b": direct children by name
     SceneObject& root();

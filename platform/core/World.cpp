@@ -367,12 +367,10 @@ void World::keepAcrossLoads(SceneObject* object) {
 void World::destroyNow(SceneObject& object) {
     cancelSequencesUnder(object);
     for (auto* s : subsystems_) s->objectDestroying(object);
-    std::function<void(SceneObject&)> farewell = [&](SceneObject& o) {
+    object.forEachInSubtree([](SceneObject& o) {
         for (auto& c : o.components_)
             if (c->created_) c->onDestroy();
-        for (auto& child : o.children_) farewell(*child);
-    };
-    farewell(object);
+    });
     std::unique_ptr<SceneObject> owned = detach(object);
 }
 
@@ -401,12 +399,9 @@ void World::applyDestroys() {
 const std::vector<SceneObject*>& World::objectsInOrder() const {
     if (!orderDirty_) return order_;
     order_.clear();
-    std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
-        order_.push_back(&o);
-        for (auto& c : o.children_) walk(*c);
-    };
-    for (auto& r : roots_) walk(*r);
-    for (auto& k : kept_) walk(*k);
+    const auto add = [this](SceneObject& o) { order_.push_back(&o); };
+    for (auto& r : roots_) r->forEachInSubtree(add);
+    for (auto& k : kept_) k->forEachInSubtree(add);
     orderDirty_ = false;
     return order_;
 }
@@ -509,11 +504,7 @@ bool World::send(SceneObject& to, const Name& message, const MessageArg& arg, Re
             break;
         case MessageForm::Broadcast: {
             std::vector<Ref<SceneObject>> reach;
-            std::function<void(SceneObject&)> collect = [&](SceneObject& o) {
-                reach.emplace_back(&o);
-                for (auto& c : o.children_) collect(*c);
-            };
-            collect(to);
+            to.forEachInSubtree([&](SceneObject& o) { reach.emplace_back(&o); });
             for (auto& o : reach)
                 if (o) deliver(*o, message, arg, reached);
             break;

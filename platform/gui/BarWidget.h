@@ -3,9 +3,6 @@
 // is stored as given, without clamping to maxValue.
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class BarWidget : public Component {
 public:
     int value = 0;

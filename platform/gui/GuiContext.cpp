@@ -36,6 +36,7 @@ void GuiContext::beginComponent() {
     matrix = Mat4::identity();
     skin = &GuiSkin::builtIn();
     canvasOffset = {};
+    overlay = false;
     windows_.clear();
 }
 
@@ -58,7 +59,7 @@ void GuiContext::record(const char* kind, Rect rect, std::string_view text, cons
     call.matrix = matrix;
     call.windowOffset = windowOffset();
     call.style = style ? style->name : std::string();
-    if (painter_) painter_(GuiPaint{call, resolvedStyle(kind, style), color, image, canvasOffset});
+    if (painter_) painter_(GuiPaint{call, resolvedStyle(kind, style), color, image, canvasOffset, overlay});
     GuiRecord::instance().record(std::move(call));
 }
 

@@ -27,6 +27,7 @@ struct GuiPaint {
     Color color;
     const Texture* image;
     Vec2 canvasOffset;  // the reference canvas's place on the screen, for calls laid out on it
+    bool overlay;       // drawn by the front end's screens, after every component
 };
 
 class GuiContext {
@@ -51,6 +52,8 @@ public:
     const GuiSkin* skin = nullptr;
     // Set by gui::useReferenceCanvas for the rest of the component; (0, 0) otherwise.
     Vec2 canvasOffset;
+    // The front end's screens are drawing (GuiFrame's overlay), not a component.
+    bool overlay = false;
 
     // Adds the call to the recorded pass (repaint passes only), and hands it to the painter.
     void record(const char* kind, Rect rect, std::string_view text, const GuiStyle* style,

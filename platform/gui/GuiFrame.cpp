@@ -56,6 +56,7 @@ void GuiFrame::runPass(GuiEvent event, Vec2 point, bool dragPress) {
         }
     if (overlay_.draw) {
         context.beginComponent();
+        context.overlay = true;
         overlay_.draw();
     }
     context.endPass();

@@ -7,9 +7,6 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class ScreenTexture : public Component {
 public:
     TextureRef texture;

@@ -5,9 +5,6 @@
 //   interactable  whether the player can operate it
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class Selectable : public Component {
 public:
     bool interactable = true;

@@ -13,9 +13,6 @@
 #include "platform/core/Component.h"
 #include "platform/core/Lifetime.h"
 
-template <class T>
-class ClassBuilder;
-
 class Slider : public Component {
 public:
     float minValue = 0.0f;

@@ -4,9 +4,6 @@
 
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class TextLabel : public Component {
 public:
     std::string text;

@@ -13,9 +13,6 @@
 #include "platform/core/Component.h"
 #include "platform/core/Value.h"
 
-template <class T>
-class ClassBuilder;
-
 class UIButton : public Component {
 public:
     std::string text;

@@ -38,14 +38,6 @@ std::optional<fs::path> assetsAbove(fs::path start) {
     return std::nullopt;
 }
 
-std::string findAssetsFolder() {
-    std::error_code error;
-    fs::path exe = fs::read_symlink("/proc/self/exe", error);
-    if (!error)
-        if (auto found = assetsAbove(exe.parent_path())) return found->string();
-    if (auto found = assetsAbove(fs::current_path(error))) return found->string();
-    return kAssetsFolderName;
-}
 
 fs::path makeTemporaryFolder() {
     std::string pattern = (fs::temp_directory_path() / "thicket-sim-XXXXXX").string();
@@ -76,7 +68,17 @@ bool isOption(std::string_view arg, std::string_view option) {
 
 }  // namespace
 
-const char* runnerUsage() { return "usage: thicket-sim SCENARIO.json [--seed N] [--verbose] [--assets DIR] [--prefs DIR] [--help]"; }
+std::string findAssetsFolder() {
+    std::error_code error;
+    fs::path exe = fs::read_symlink("/proc/self/exe", error);
+    if (!error)
+        if (auto found = assetsAbove(exe.parent_path())) return found->string();
+    if (auto found = assetsAbove(fs::current_path(error))) return found->string();
+    return kAssetsFolderName;
+}
+
+const char* runnerUsage() { return "usage: thicket-sim SCENARIO.json [--seed N] [--verbose] [--assets DIR] [--prefs DIR] [--help]\n"
+           "       thicket-sim --check SCENE.json... [--assets DIR]"; }
 
 const char* runnerHelp() {
     return "  --seed N        the random generator's seed, over the scenario's\n"
@@ -84,6 +86,8 @@ const char* runnerHelp() {
            "  --assets DIR    the assets folder (default: found beside the executable)\n"
            "  --prefs DIR     the preferences store (default: a fresh temporary folder)\n"
            "  --help          this text\n"
+           "  --check SCENE.json...  check scene files without playing them: one line a problem, exit 1 if any\n"
+           "  --check         check scene files instead: one line for each problem, exit 1 when there is one\n"
            "Exit codes: 0 all passed, 1 an expectation failed, 2 the scenario could not be used.\n";
 }
 

@@ -25,6 +25,8 @@ struct RunnerOptions {
 bool parseRunnerArguments(int argc, const char* const* argv, RunnerOptions& options, std::string& error);
 const char* runnerUsage();
 const char* runnerHelp();
+// The assets folder beside or above the executable, else above the working folder.
+std::string findAssetsFolder();
 
 class ScenarioRunner {
 public:

@@ -16,9 +16,6 @@
 
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class NavAgent : public Component {
 public:
     float speed = 3.5f;

@@ -10,8 +10,6 @@
 #include "platform/physics/Bounds.h"
 #include "platform/physics/ColliderShape.h"
 
-template <class T>
-class ClassBuilder;
 class RigidBody;
 
 namespace physics_detail {

@@ -16,9 +16,6 @@
 // second about world axes) and centerOfMass (in the object's space).
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 namespace physics_detail {
 struct BodyState;
 struct WorldState;

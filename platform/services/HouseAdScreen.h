@@ -9,9 +9,6 @@
 
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class HouseAdScreen : public Component {
 public:
     enum class Card { None, Interstitial, Rewarded };

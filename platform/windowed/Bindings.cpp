@@ -17,7 +17,18 @@ bool anyIn(const std::set<std::string>& states, const std::vector<std::string>& 
     return std::any_of(inputs.begin(), inputs.end(), [&](const std::string& in) { return states.count(in) > 0; });
 }
 
-bool anyDown(const DeviceState& devices, const std::vector<std::string>& inputs) { return anyIn(devices.down, inputs); }
+// "pad:leftx+" and "pad:leftx-": a stick pushed past half its travel that way, held like a key.
+bool stickDirectionDown(const DeviceState& devices, const std::string& input) {
+    if (input.size() < 2 || (input.back() != '+' && input.back() != '-')) return false;
+    auto it = devices.sticks.find(input.substr(0, input.size() - 1));
+    if (it == devices.sticks.end()) return false;
+    return input.back() == '+' ? it->second > Bindings::kStickKeyTravel : it->second < -Bindings::kStickKeyTravel;
+}
+
+bool anyDown(const DeviceState& devices, const std::vector<std::string>& inputs) {
+    return anyIn(devices.down, inputs) ||
+           std::any_of(inputs.begin(), inputs.end(), [&](const std::string& in) { return stickDirectionDown(devices, in); });
+}
 
 // A stick inside its dead zone reads 0; outside it the rest of its travel maps onto 0..1.
 float stickValue(const DeviceState& devices, const std::string& input) {
@@ -100,6 +111,15 @@ Bindings Bindings::defaults() {
         {name(InputNames::KeyOne), list({"pad:dpleft"})},
         {name(InputNames::KeyTwo), list({"pad:dpright"})},
         {name(InputNames::KeyF), list({"pad:dpup"})},
+        // Driving: the left stick steers and drives, B is the handbrake, Y and X shift.
+        {name(InputNames::KeyW), list({"pad:lefty-"})},
+        {name(InputNames::KeyS), list({"pad:lefty+"})},
+        {name(InputNames::KeyA), list({"pad:leftx-"})},
+        {name(InputNames::KeyD), list({"pad:leftx+"})},
+        {name(InputNames::KeySpace), list({"pad:b"})},
+        {name(InputNames::KeyLeftShift), list({"pad:leftstick"})},
+        {name(InputNames::KeyX), list({"pad:y"})},
+        {name(InputNames::KeyZ), list({"pad:x"})},
     };
     b.axes = {
         {name(InputNames::Horizontal), {list({"key:d", "key:right"}), list({"key:a", "key:left"}), list({"pad:leftx"}), ""}},

@@ -3,7 +3,8 @@
 // input is written "key:NAME" (a keyboard key by its lowercase name),
 // "mouse:N", "pad:BUTTON" (a game controller button, "lefttrigger" and
 // "righttrigger" count as buttons) or, for sticks, "pad:leftx", "pad:lefty",
-// "pad:rightx", "pad:righty", negated by a leading '-'.
+// "pad:rightx", "pad:righty", negated by a leading '-'; a key may also be held by a stick
+// direction, "pad:leftx+" or "pad:leftx-" (past half its travel).
 #include <map>
 #include <set>
 #include <string>
@@ -52,6 +53,7 @@ struct Bindings {
     static constexpr float kWheelScale = 0.1f;      // "Mouse ScrollWheel" per notch
     static constexpr float kStickLookRate = 12.0f;  // "Mouse X" per second at full stick
     static constexpr float kStickDeadZone = 0.2f;
+    static constexpr float kStickKeyTravel = 0.5f;  // a stick direction bound to a key holds it past this
 };
 
 // "key:w", "-pad:lefty": false when the text names no device input.

@@ -173,8 +173,9 @@ WindowEvents DeviceInput::pumpEvents(Vec2 window, Vec2 screen) {
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
                 pointer_ = scaled({float(e.motion.x), float(e.motion.y)}, window, screen);
-                if (mouseAsTouch_ && (e.motion.state & SDL_BUTTON_LMASK)) {
-                    handleFinger(SDL_FINGERMOTION, kMouseFinger, pointer_);
+                // With --touch the mouse is a finger: it moves the controls it holds, never the view by itself.
+                if (mouseAsTouch_) {
+                    if (e.motion.state & SDL_BUTTON_LMASK) handleFinger(SDL_FINGERMOTION, kMouseFinger, pointer_);
                     break;
                 }
                 pointerDelta_ += Vec2{float(e.motion.xrel), float(e.motion.yrel)};
@@ -183,6 +184,9 @@ WindowEvents DeviceInput::pumpEvents(Vec2 window, Vec2 screen) {
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
                 pointer_ = scaled({float(e.button.x), float(e.button.y)}, window, screen);
                 if (mouseAsTouch_ && e.button.button == SDL_BUTTON_LEFT) {
+                    // Off the controls (a menu, the layout editor) the finger is also the mouse's button.
+                    if (!touchControlsShown()) press("mouse:0");
+                    mouseDownAt_ = pointer_;
                     handleFinger(SDL_FINGERDOWN, kMouseFinger, pointer_);
                     break;
                 }
@@ -193,6 +197,7 @@ WindowEvents DeviceInput::pumpEvents(Vec2 window, Vec2 screen) {
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
                 pointer_ = scaled({float(e.button.x), float(e.button.y)}, window, screen);
                 if (mouseAsTouch_ && e.button.button == SDL_BUTTON_LEFT) {
+                    release("mouse:0");
                     handleFinger(SDL_FINGERUP, kMouseFinger, pointer_);
                     break;
                 }

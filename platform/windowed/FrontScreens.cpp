@@ -14,6 +14,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputNames.h"
 #include "platform/windowed/GamePause.h"
+#include "platform/windowed/TouchControls.h"
 #include "platform/windowed/render/RenderQuality.h"
 
 namespace {
@@ -25,13 +26,15 @@ constexpr Rect kQuitNo{990, 540, 270, 90};
 constexpr Rect kPausePanel{710, 250, 500, 580};
 constexpr float kPauseFirstRow = 350.0f, kPauseRowStep = 110.0f;
 constexpr Rect kPauseButton{760, 0, 400, 90};
-constexpr Rect kTitle{0, 40, GuiCanvas::kReferenceWidth, 80};
+constexpr Rect kTitle{0, 30, GuiCanvas::kReferenceWidth, 80};
 constexpr Rect kBackButton{810, 960, 300, 80};
+constexpr Rect kTouchLayoutButton{1540, 975, 340, 50};
+constexpr Rect kTouchHint{0, 420, GuiCanvas::kReferenceWidth, 60};
 constexpr float kLabelX = 380.0f, kLabelWidth = 420.0f;
 constexpr float kControlX = 820.0f, kControlWidth = 600.0f, kRowHeight = 56.0f;
 constexpr float kValueX = 1440.0f;
 constexpr float kSettingsFirstRow = 150.0f, kSettingsRowStep = 78.0f;
-constexpr float kControlsFirstRow = 130.0f, kControlsRowStep = 52.0f;
+constexpr float kControlsFirstRow = 180.0f, kControlsRowStep = 50.0f;
 constexpr float kKeyX = 820.0f, kPadX = 1180.0f, kBindingWidth = 330.0f, kBindingHeight = 46.0f;
 constexpr int kTitleSize = 48, kTextSize = 28, kSmallSize = 22;
 constexpr const char* kQualities[] = {"low", "medium", "high"};
@@ -125,7 +128,19 @@ std::string firstOf(const std::vector<std::string>& inputs, const std::string& d
     return "";
 }
 
-std::string shown(const std::string& input) { return input.empty() ? "-" : input.substr(input.find(':') + 1); }
+std::string shown(const std::string& input) {
+    if (input.empty()) return "-";
+    if (input == "mouse:0") return "left click";
+    if (input == "mouse:1") return "right click";
+    if (input == "mouse:2") return "middle click";
+    return input.substr(input.find(':') + 1);
+}
+
+// What the keyboard-and-mouse column shows: the first key, else the first mouse button.
+std::string keyOrMouse(const std::vector<std::string>& inputs) {
+    const std::string key = firstOf(inputs, "key");
+    return key.empty() ? firstOf(inputs, "mouse") : key;
+}
 
 struct Row {
     const char* label;
@@ -162,6 +177,7 @@ void FrontScreens::back(bool playing) {
     }
     switch (screen_) {
         case Screen::Controls: screen_ = Screen::Settings; return;
+        case Screen::TouchLayout: screen_ = Screen::Controls; return;
         case Screen::Settings:
         case Screen::QuitConfirm: screen_ = Screen::None; return;
         case Screen::None: break;
@@ -180,6 +196,7 @@ void FrontScreens::draw() {
         case Screen::QuitConfirm: drawQuitConfirm(); break;
         case Screen::Settings: drawSettings(); break;
         case Screen::Controls: drawControls(); break;
+        case Screen::TouchLayout: drawTouchLayout(); break;
         case Screen::None:
             if (GamePause::paused()) drawPauseMenu();
             break;
@@ -286,9 +303,15 @@ void FrontScreens::bindingRow(float y, const std::string& label, const std::stri
     gui::label({kLabelX, y, kLabelWidth, kBindingHeight}, label, &caption());
     const std::vector<std::string>& inputs = inputsOf(settings_.bindings, action);
     for (const char* device : {"key", "pad"}) {
+        const bool key = device == std::string("key");
+        // Walking on a pad is the left stick, not a button: shown, not rebound here.
+        if (!key && isAxis(action)) {
+            gui::label({kPadX, y, kBindingWidth, kBindingHeight}, "left stick", &small());
+            continue;
+        }
         const bool waiting = capture_ && capture_->action == action && capture_->device == device;
-        const std::string text = waiting ? "press a " + std::string(device == std::string("key") ? "key" : "pad button")
-                                         : shown(firstOf(inputs, device));
+        const std::string text = waiting ? (key ? "press a key" : "press a pad button")
+                                         : shown(key ? keyOrMouse(inputs) : firstOf(inputs, device));
         const Rect r{device == std::string("key") ? kKeyX : kPadX, y, kBindingWidth, kBindingHeight};
         if (button(r, text, small())) {
             capture_ = Capture{action, device};
@@ -312,10 +335,37 @@ void FrontScreens::drawControls() {
         y += kControlsRowStep;
     }
     gui::label({0, y + 4, GuiCanvas::kReferenceWidth, 40}, message_, &small());
+    if (touch_ && button(kTouchLayoutButton, "Move the touch controls", small())) open(Screen::TouchLayout);
     if (button(kBackButton, "Back")) {
         capture_.reset();
         screen_ = Screen::Settings;
     }
+}
+
+// The controls are drawn over the screen; a drag moves one, and its new
+// centre is saved as a fraction of the screen.
+void FrontScreens::drawTouchLayout() {
+    gui::useReferenceCanvas();
+    gui::label(kTitle, "Touch layout", &title());
+    gui::label(kTouchHint, "Drag a control to move it", &centred());
+    if (button(kBackButton, "Done")) {
+        screen_ = Screen::Controls;
+        return;
+    }
+    if (!touch_ || !gui::isRepaint()) return;
+    const InputFace& mouse = Input::plain();
+    const Vec2 at = mouse.mousePosition();
+    if (mouse.mousePressed(0)) dragged_ = touch_->controlAt(pressedAt_ ? pressedAt_() : at);
+    if (dragged_ < 0) return;
+    if (mouse.mouseHeld(0)) {
+        touch_->place(std::size_t(dragged_), at);
+        return;
+    }
+    const TouchControls::Control& moved = touch_->controls()[std::size_t(dragged_)];
+    const Vec2 screen = touch_->screen();
+    settings_.touchLayout[moved.name] = {moved.centre.x / screen.x, moved.centre.y / screen.y};
+    dragged_ = -1;
+    save();
 }
 
 // The new input replaces the action's first one of its device; an action that had it takes the old one instead.

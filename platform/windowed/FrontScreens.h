@@ -10,9 +10,11 @@
 
 #include "platform/windowed/Settings.h"
 
+class TouchControls;
+
 class FrontScreens {
 public:
-    enum class Screen { None, QuitConfirm, Settings, Controls };
+    enum class Screen { None, QuitConfirm, Settings, Controls, TouchLayout };
 
     // `changed` runs after every change, once the file is saved.
     FrontScreens(Settings& settings, std::filesystem::path file, std::function<void()> changed);
@@ -23,6 +25,13 @@ public:
     bool modal() const;
     Screen screen() const { return screen_; }
     void open(Screen screen);
+
+    // The on-screen controls that the touch layout editor moves.
+    // `pressedAt` says where the last press went down: a drag picks what lies there.
+    void setTouchControls(TouchControls* touch, std::function<Vec2()> pressedAt) {
+        touch_ = touch;
+        pressedAt_ = std::move(pressedAt);
+    }
 
     // Escape or the pad's B: back one screen; from the main menu, the quit question.
     void back(bool playing);
@@ -37,7 +46,7 @@ public:
     // The style of a slider's filled part: the painter draws it in the bar colour.
     static constexpr const char* kFillStyle = "front slider fill";
     // Screens that cover the whole window: the scene's widgets are not drawn over them.
-    bool covers() const { return screen_ == Screen::Settings || screen_ == Screen::Controls; }
+    bool covers() const { return screen_ == Screen::Settings || screen_ == Screen::Controls || screen_ == Screen::TouchLayout; }
 
 private:
     struct Capture {
@@ -48,6 +57,7 @@ private:
     void drawPauseMenu();
     void drawSettings();
     void drawControls();
+    void drawTouchLayout();
     void slider(float y, const char* label, const char* key, float least, float most, float fallback);
     void numberSlider(float y, const char* label, float& value, float least, float most);
     void bindingRow(float y, const std::string& label, const std::string& action);
@@ -60,4 +70,7 @@ private:
     Screen returnTo_ = Screen::None;
     std::optional<Capture> capture_;
     std::string message_;
+    TouchControls* touch_ = nullptr;
+    std::function<Vec2()> pressedAt_;
+    int dragged_ = -1;
 };

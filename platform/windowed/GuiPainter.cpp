@@ -34,6 +34,8 @@ constexpr std::array<float, 12> kAtlasSizes = {12.0f, 14.0f, 16.0f, 18.0f, 20.0f
 // Smaller text is unreadable; a small window draws it at this size at least.
 constexpr float kLeastTextPixels = 12.0f;
 constexpr float kLeastWrapWidth = 200.0f;
+constexpr float kShadowPixels = 2.0f;  // window pixels
+constexpr Color kShadowColour{0.0f, 0.0f, 0.0f, 0.55f};
 // A button's label unless its style says otherwise: menu buttons are read from the sofa.
 constexpr int kButtonFontSize = 26;
 constexpr float kPadding = 4.0f;
@@ -166,6 +168,7 @@ void GuiPainter::catchCall(const GuiPaint& paint) {
     call.kind = kindOf(paint.call.kind);
     call.rect = paint.call.rect;
     call.offset = paint.call.windowOffset + paint.canvasOffset;
+    call.frontScreen = paint.overlay;
     call.matrix = paint.call.matrix;
     call.text = paint.call.text;
     call.style = paint.style;
@@ -217,8 +220,14 @@ void GuiPainter::paint() {
             auto text = [&](Rect area, float padding, float wrap) {
                 if (c.text.empty()) return;
                 const ImVec2 size = font->CalcTextSizeA(fontSize, FLT_MAX, wrap, c.text.c_str());
-                list->AddText(font, fontSize, alignedText(area, size, c.style.alignment, padding),
-                              tinted(c.style.textColor, c.color), c.text.c_str(), nullptr, wrap);
+                const ImVec2 at = alignedText(area, size, c.style.alignment, padding);
+                // A dark shadow keeps light text readable on the sky and on bright ground.
+                const float shadow = kShadowPixels / scale;
+                Color dark = kShadowColour;
+                dark.a *= c.style.textColor.a;
+                list->AddText(font, fontSize, ImVec2(at.x + shadow, at.y + shadow), tinted(dark, c.color), c.text.c_str(),
+                              nullptr, wrap);
+                list->AddText(font, fontSize, at, tinted(c.style.textColor, c.color), c.text.c_str(), nullptr, wrap);
             };
             auto background = [&](ImVec4 builtIn) {
                 if (c.background) list->AddImage(textureId(c.background), a, b, {0, 0}, {1, 1}, tinted(ImVec4(1, 1, 1, 1), c.color));

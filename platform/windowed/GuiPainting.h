@@ -21,6 +21,7 @@ struct PaintedCall {
     unsigned image = 0;            // GL texture; 0: none
     unsigned background = 0;       // the style's background, GL texture; 0: the built-in look
     float fill = 0.0f;             // bars: 0..1
+    bool frontScreen = false;      // drawn by the front end's own screens
 };
 
 using PaintList = std::vector<PaintedCall>;

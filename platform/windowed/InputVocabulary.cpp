@@ -82,7 +82,12 @@ std::string check(const std::string& input) {
     const auto colon = bare.find(':');
     const std::string device = bare.substr(0, colon), name = colon == std::string::npos ? "" : bare.substr(colon + 1);
     if (device == "key") return contains(keyNames(), name) ? "" : unknown("key", name, keyNames());
-    if (device == "pad") return contains(padNames(), name) ? "" : unknown("pad button", name, padNames());
+    if (device == "pad") {
+        // "pad:leftx+" and "pad:leftx-" hold a key while a stick is pushed that way.
+        const bool direction = name.size() > 1 && (name.back() == '+' || name.back() == '-');
+        const std::string control = direction ? name.substr(0, name.size() - 1) : name;
+        return contains(padNames(), control) ? "" : unknown("pad button", name, padNames());
+    }
     if (device == "mouse") {
         const bool digit = name.size() == 1 && name[0] >= '0' && name[0] < char('0' + kMouseButtons);
         return digit ? "" : "unknown mouse button \"" + name + "\" (expected 0 to 4)";

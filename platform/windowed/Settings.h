@@ -6,6 +6,7 @@
 //   {"version": 1, "invertY": false, "vsync": true, "fullscreen": false, "fieldOfView": 60,
 //    "scopeSensitivity": 0.5 (look sensitivity while the view is zoomed, relative to the slider's),
 //    "frameCap": 0 (frames per second at most; 0: the display's rate, or 60 without vsync),
+//    "touchLayout": {CONTROL: [x, y]} (moved on-screen controls, centres as fractions of the screen),
 //    "quality": "low" | "medium" | "high", "renderScale": 0.25..1 (optional, overrides the level's),
 //    "advertising": {"provider": "none" | "house", "gameId": TEXT},
 //    "bindings": {"buttons": {NAME: [INPUT, ...]}, "keys": {KEY: [INPUT, ...]},
@@ -15,6 +16,7 @@
 // a misspelt one) and keeps its default alone; a file that is not JSON is kept
 // beside as settings.json.bad and a fresh one with the defaults replaces it.
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,8 @@ struct Settings {
     float fieldOfView = 60.0f;
     float scopeSensitivity = 0.5f;
     int frameCap = 0;
+    // On-screen controls the player moved: centre as fractions of the screen.
+    std::map<std::string, Vec2> touchLayout;
     RenderQuality quality = *RenderQuality::level("medium");
     AdvertisingSettings advertising;
 

@@ -57,7 +57,27 @@ void TouchControls::layout(Vec2 screen) {
     screen_ = screen;
     const float unit = std::min(screen.x, screen.y);
     controls_.clear();
-    for (const Placement& p : kPlacements) controls_.push_back({p.name, p.label, p.kind, placed(p, screen, unit), p.radius * unit});
+    for (const Placement& p : kPlacements) {
+        auto it = moved_.find(p.name);
+        const Vec2 centre = it == moved_.end() ? placed(p, screen, unit) : Vec2{it->second.x * screen.x, it->second.y * screen.y};
+        controls_.push_back({p.name, p.label, p.kind, centre, p.radius * unit});
+    }
+}
+
+void TouchControls::setMoved(std::map<std::string, Vec2> moved) {
+    moved_ = std::move(moved);
+    layout(screen_);
+}
+
+void TouchControls::place(std::size_t control, Vec2 centre) {
+    if (control >= controls_.size()) return;
+    controls_[control].centre = {clampf(centre.x, 0.0f, screen_.x), clampf(centre.y, 0.0f, screen_.y)};
+}
+
+std::vector<std::string> TouchControls::names() {
+    std::vector<std::string> list;
+    for (const Placement& p : kPlacements) list.push_back(p.name);
+    return list;
 }
 
 int TouchControls::controlAt(Vec2 at) const {
@@ -132,6 +152,7 @@ void TouchControls::apply(const LookScale& look, InputFrame& frame) {
         } else if (c.kind == Kind::Key) {
             frame.keys.insert(c.name);
             if (tapped) frame.forcePressKeys.insert(c.name);
+            if (tapped && c.name == InputNames::KeyEscape) pauseTapped_ = true;
         }
     }
     if (stick_.x != 0.0f) frame.axes[std::string(InputNames::Horizontal)] = clampf(frame.axes[std::string(InputNames::Horizontal)] + stick_.x, -1.0f, 1.0f);

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -27,8 +28,16 @@ public:
     };
 
     TouchControls();
-    // Places the controls for a screen of this size in GUI pixels.
+    // Places the controls for a screen of this size in GUI pixels; a control
+    // named in `moved` sits at that centre (fractions of the screen) instead.
     void layout(Vec2 screen);
+    void setMoved(std::map<std::string, Vec2> moved);
+    // The control under a point (GUI pixels), or -1; then where it goes, as the layout editor drags it.
+    int controlAt(Vec2 at) const;
+    void place(std::size_t control, Vec2 centre);
+    Vec2 screen() const { return screen_; }
+    // Every control's name, as the settings file's "touchLayout" names them.
+    static std::vector<std::string> names();
     const std::vector<Control>& controls() const { return controls_; }
     // Where the stick's knob is, as a fraction of its radius (length <= 1).
     Vec2 stickOffset() const { return stick_; }
@@ -44,6 +53,8 @@ public:
     // Adds the frame's touch state: controls held or tapped since the last
     // frame, the stick's axes, the look area's deltas and weapon switches.
     void apply(const LookScale& look, InputFrame& frame);
+    // The Pause control was tapped since the last call (the front end opens its pause menu).
+    bool takePauseTap() { return std::exchange(pauseTapped_, false); }
     // Lets go of everything (the controls are hidden, or the window lost focus).
     void releaseAll();
 
@@ -57,10 +68,11 @@ private:
         Vec2 last;
     };
 
-    int controlAt(Vec2 at) const;
     void moveStick(Vec2 at);
 
     std::vector<Control> controls_;
+    std::map<std::string, Vec2> moved_;
+    bool pauseTapped_ = false;
     Vec2 screen_;
     std::map<std::int64_t, Finger> fingers_;
     std::set<std::string> tapped_;  // went down since the last frame

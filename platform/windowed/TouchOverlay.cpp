@@ -2,6 +2,8 @@
 
 #include <imgui.h>
 
+#include <cfloat>
+
 #include "platform/windowed/TouchControls.h"
 
 namespace {
@@ -11,6 +13,7 @@ const ImU32 kRim = IM_COL32(255, 255, 255, 150);
 const ImU32 kLabel = IM_COL32(255, 255, 255, 220);
 constexpr float kKnobShare = 0.45f;
 constexpr int kCircleSegments = 32;
+constexpr float kLabelSize = 26.0f;  // GUI pixels
 }  // namespace
 
 void TouchOverlay::draw(const TouchControls& controls) {
@@ -24,7 +27,8 @@ void TouchOverlay::draw(const TouchControls& controls) {
             list->AddCircleFilled(ImVec2(knob.x, knob.y), c.radius * kKnobShare, kHeld, kCircleSegments);
             continue;
         }
-        const ImVec2 size = ImGui::CalcTextSize(c.label.c_str());
-        list->AddText(ImVec2(centre.x - size.x * 0.5f, centre.y - size.y * 0.5f), kLabel, c.label.c_str());
+        ImFont* font = ImGui::GetFont();
+        const ImVec2 size = font->CalcTextSizeA(kLabelSize, FLT_MAX, 0.0f, c.label.c_str());
+        list->AddText(font, kLabelSize, ImVec2(centre.x - size.x * 0.5f, centre.y - size.y * 0.5f), kLabel, c.label.c_str());
     }
 }

@@ -76,6 +76,8 @@ bool WindowedFace::open(const FaceOptions& options, const Settings& settings, st
         Input::instance().setSource(input_);
         fitCanvas();
         screens_ = std::make_unique<FrontScreens>(settings_, options.settingsFile, [this] { applySettings(); });
+        screens_->setTouchControls(&input_->touchControls(), [this] { return input_->lastPressAt(); });
+        input_->touchControls().setMoved(settings_.touchLayout);
         GuiFrame::instance().setOverlay({[this] { screens_->draw(); }, [this] { return screens_->modal(); }});
     }
     fullscreenApplied_ = options.window.fullscreen;
@@ -192,11 +194,8 @@ void WindowedFace::drawGuiLayer() {
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(w, h);
     io.DisplayFramebufferScale = ImVec2(float(window_.width()) / w, float(window_.height()) / h);
-    const PaintList before = parts_->gui.lastPaint();
-    std::vector<Rect> buttons;
-    for (const PaintedCall& c : before)
-        if (c.kind == PaintKind::Button) buttons.push_back({c.rect.x + c.offset.x, c.rect.y + c.offset.y, c.rect.width, c.rect.height});
-    parts_->gui.setFocused(focus_ >= 0 && focus_ < int(buttons.size()) ? std::optional<Rect>(buttons[std::size_t(focus_)]) : std::nullopt);
+    const std::vector<NavigableButton> buttons = navigableButtons();
+    parts_->gui.setFocused(focus_ >= 0 && focus_ < int(buttons.size()) ? std::optional<Rect>(buttons[std::size_t(focus_)].rect) : std::nullopt);
     io.DeltaTime = std::max(World::get().unscaledDeltaTime(), 1e-4f);
     const Vec2 mouse = Input::plain().mousePosition();
     io.MousePos = ImVec2(mouse.x, mouse.y);
@@ -205,7 +204,8 @@ void WindowedFace::drawGuiLayer() {
     ImGui::NewFrame();
     parts_->gui.addWidgets(screens_ && screens_->covers() ? PaintList{} : WidgetPainter::collect({w, h}));
     parts_->gui.paint();
-    if (options_.play && input_->touchControlsShown()) TouchOverlay::draw(input_->touchControls());
+    const bool editing = screens_ && screens_->screen() == FrontScreens::Screen::TouchLayout;
+    if (options_.play && (input_->touchControlsShown() || editing)) TouchOverlay::draw(input_->touchControls());
     if (overlay_) FrameOverlay::draw(*timer_, parts_->scene.stats(), window_.rendererName());
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
@@ -229,14 +229,23 @@ void WindowedFace::takeShot() {
     shot["scene"] = World::get().sceneName();
     shot["window"] = {window_.width(), window_.height()};
     shot["pointerFree"] = pointerFree_;
+    const std::vector<NavigableButton> buttons = navigableButtons();
+    shot["focused"] = focus_ >= 0 && focus_ < int(buttons.size()) ? buttons[std::size_t(focus_)].text : "";
     shot["screen"] = screens_ ? int(screens_->screen()) : 0;
     shot["calls"] = paintJson(parts_->gui.lastPaint(), GuiCanvas::current());
     if (const Camera* camera = Camera::main()) {
         const Vec3 p = camera->object().position(), e = camera->object().eulerAngles();
         shot["camera"] = {{"position", {p.x, p.y, p.z}}, {"euler", {e.x, e.y, e.z}}};
     }
+    shot["touch"] = nlohmann::json::array();
+    if (input_->touchControlsShown())
+        for (const TouchControls::Control& c : input_->touchControls().controls()) {
+            const Vec2 at = GuiCanvas::current().toWindow(c.centre);
+            shot["touch"].push_back({{"name", c.name}, {"centre", {at.x, at.y}}, {"radius", c.radius * GuiCanvas::current().scale}});
+        }
     const InputFrame& input = Input::instance().current();
     shot["buttons"] = input.buttons;
+    shot["touchHeld"] = input.touch;
     shot["axes"] = input.axes;
     std::ofstream(base + ".json") << shot.dump(1) << "\n";
 }
@@ -270,6 +279,9 @@ void WindowedFace::handleEvents() {
         window_.setRelativeMouse(false);
         return;
     }
+    if (ScreenRequest::take() == ScreenRequest::kSettings) screens_->open(FrontScreens::Screen::Settings);
+    navigate(events);
+    if (input_->touchControls().takePauseTap() && GamePause::playing()) screens_->back(true);
     // The pointer is locked only while a level is played with no screen over it.
     const bool playing = GamePause::playing() && screens_->screen() == FrontScreens::Screen::None;
     input_->setPlaying(playing);
@@ -277,8 +289,16 @@ void WindowedFace::handleEvents() {
     input_->setPointerFree(!locked);
     pointerFree_ = !locked;
     window_.setRelativeMouse(focused_ && locked);
-    if (ScreenRequest::take() == ScreenRequest::kSettings) screens_->open(FrontScreens::Screen::Settings);
-    navigate(events);
+}
+
+// The buttons that keyboard and pad reach: those of the front end's screen when one is up, in draw order.
+std::vector<WindowedFace::NavigableButton> WindowedFace::navigableButtons() const {
+    std::vector<NavigableButton> buttons;
+    const bool modal = screens_ && screens_->modal();
+    for (const PaintedCall& c : parts_->gui.lastPaint())
+        if (c.kind == PaintKind::Button && (!modal || c.frontScreen))
+            buttons.push_back({{c.rect.x + c.offset.x, c.rect.y + c.offset.y, c.rect.width, c.rect.height}, c.text});
+    return buttons;
 }
 
 // Keyboard and pad work the buttons of whatever screen is up, in the order they are drawn.
@@ -290,9 +310,11 @@ void WindowedFace::navigate(const WindowEvents& events) {
         return;
     }
     const bool playing = GamePause::playing() && screens_->screen() == FrontScreens::Screen::None;
-    std::vector<Rect> buttons;
-    for (const PaintedCall& c : parts_->gui.lastPaint())
-        if (c.kind == PaintKind::Button) buttons.push_back({c.rect.x + c.offset.x, c.rect.y + c.offset.y, c.rect.width, c.rect.height});
+    std::vector<NavigableButton> buttons = navigableButtons();
+    if (World::get().sceneName() != focusScene_) {
+        focusScene_ = World::get().sceneName();
+        focus_ = -1;
+    }
     const FrontScreens::Screen before = screens_->screen();
     if (events.back) screens_->back(playing);
     if (screens_->screen() != before) focus_ = -1;
@@ -305,7 +327,13 @@ void WindowedFace::navigate(const WindowEvents& events) {
         focus_ = focus_ < 0 ? (events.navigate > 0 ? 0 : n - 1) : ((focus_ + events.navigate) % n + n) % n;
     }
     if (events.activate) {
-        if (focus_ >= 0 && focus_ < int(buttons.size())) GuiRecord::instance().queueClick(buttons[std::size_t(focus_)].center());
+        if (focus_ >= 0 && focus_ < int(buttons.size())) GuiRecord::instance().queueClick(buttons[std::size_t(focus_)].rect.center());
         else screens_->confirm();
     }
+}
+
+std::string WindowedFace::renderCounts() const {
+    const SceneRenderer::Stats& s = parts_->scene.stats();
+    return std::to_string(s.cameras) + " cameras, " + std::to_string(s.drawCalls) + " draw calls, " +
+           std::to_string(s.triangles) + " triangles";
 }

@@ -5,6 +5,7 @@
 // play and a scenario played in the window.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/World.h"
 #include "platform/windowed/FrameTimer.h"
@@ -55,6 +56,10 @@ public:
 
     const FrameTimer& timer() const { return *timer_; }
     std::string rendererName() const { return window_.rendererName(); }
+    // Cameras, draw calls and triangles of the last frame drawn.
+    std::string renderCounts() const;
+    int windowWidth() const { return window_.width(); }
+    int windowHeight() const { return window_.height(); }
     std::string soundDevice() const { return soundDevice_; }
     int framesDrawn() const { return framesDrawn_; }
     // What the last frame drew on the GUI layer, in GUI pixels.
@@ -77,6 +82,11 @@ private:
     void fitCanvas();
     void navigate(const struct WindowEvents& events);
     void applySettings();
+    struct NavigableButton {
+        Rect rect;  // GUI pixels
+        std::string text;
+    };
+    std::vector<NavigableButton> navigableButtons() const;
 
     FaceOptions options_;
     Settings settings_;
@@ -86,6 +96,7 @@ private:
     std::shared_ptr<DeviceInput> input_;
     std::unique_ptr<FrontScreens> screens_;
     int focus_ = -1;  // the button keyboard or pad navigation reached, in draw order; -1: none
+    std::string focusScene_;  // a new scene starts with no button reached
     bool fullscreenApplied_ = false;
     bool open_ = false;
     bool closed_ = false;

@@ -6,8 +6,6 @@
 #include "platform/core/Lifetime.h"
 
 class ClassInfo;
-template <class T>
-class ClassBuilder;
 
 class MessageProbe : public Component {
 public:

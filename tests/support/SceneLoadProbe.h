@@ -6,8 +6,6 @@
 
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
 struct SceneLoad;
 
 class SceneLoadProbe : public Component {

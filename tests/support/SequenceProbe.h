@@ -2,9 +2,6 @@
 // Test component: a timed sequence, a delayed call and a delayed destroy.
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class SequenceProbe : public Component {
 public:
     static void describe(ClassBuilder<SequenceProbe>& c);

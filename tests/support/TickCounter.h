@@ -2,9 +2,6 @@
 // Test component: counts its frame ticks and the messages it answers.
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class TickCounter : public Component {
 public:
     static void describe(ClassBuilder<TickCounter>& c);

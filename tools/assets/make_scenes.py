@@ -111,25 +111,44 @@ def write(root, name, scene):
         f.write("\n")
 
 
+def ground(grid, size, height, corner, x, z):
+    """The terrain's height under (x, z), interpolated as the renderer draws it."""
+    n = len(grid) - 1
+    fx, fz = (x - corner[0]) / size * n, (z - corner[2]) / size * n
+    c, r = max(0, min(n - 1, int(fx))), max(0, min(n - 1, int(fz)))
+    tx, tz = min(1, max(0, fx - c)), min(1, max(0, fz - r))
+    a = grid[r][c] + (grid[r][c + 1] - grid[r][c]) * tx
+    b = grid[r + 1][c] + (grid[r + 1][c + 1] - grid[r + 1][c]) * tx
+    return round((a + (b - a) * tz) * height, 3)
+
+
 def benchmark(plants):
     rng = random.Random(5)
-    objects = [sun(), terrain(200.0, 6.0, 9), camera([0, 8, -60], [10, 0, 0])]
+    land = terrain(200.0, 6.0, 9)
+    grid = land["components"][0]["heights"]["rows"]
+    corner = land["position"]
+
+    def on_ground(x, z, lift=0.0):
+        return [x, round(ground(grid, 200.0, 6.0, corner, x, z) + lift, 3), z]
+    objects = [sun(), land, camera(on_ground(0, -46, 3.5), [8, 0, 0])]
     kinds = ["tree_broadleaf", "tree_pine", "tree_kapok", "palm", "bush", "bush", "grass", "grass", "grass", "rock_small"]
     if plants:
         for i in range(5000):
             kind = kinds[i % len(kinds)]
-            objects.append({"name": "Plant %d" % i, "position": [round(rng.uniform(-95, 95), 2), 0, round(rng.uniform(-45, 145), 2)],
+            x, z = round(rng.uniform(-95, 95), 2), round(rng.uniform(-45, 145), 2)
+            objects.append({"name": "Plant %d" % i, "position": on_ground(x, z, -0.1),
                             "rotation": [0, round(rng.uniform(0, 360), 1), 0], "scale": [round(rng.uniform(0.8, 1.3), 2)] * 3,
                             "components": [{"type": "Renderer", "mesh": {"asset": "models/%s.glb" % kind}}]})
     for i in range(20):
         kind = ("zombie", "beast", "soldier")[i % 3]
         objects.append(model_object("Walker %d" % i, kind, ("walk", "run", "attack")[i % 3],
-                                    [-19 + i * 2.0, 0.5, -40 + (i % 4) * 3], 1.0, 180))
+                                    on_ground(-9.5 + i * 1.0, -38 + (i % 4) * 2.5), 1.0, 180))
     return {"scene": "Benchmark Jungle" if plants else "Benchmark Bare", "objects": objects}
 
 
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "assets")
+    os.makedirs(os.path.join(root, "scenes"), exist_ok=True)
     names = []
     write(root, "model-sheet.scene.json",
           {"scene": "Model Sheet", "objects": [camera([0, 26, -22], [36, 0, 0], 60)] + sheet_objects()})

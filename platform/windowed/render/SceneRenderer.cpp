@@ -44,6 +44,8 @@ constexpr const char* kMudLayer = "textures/terrain_mud.png";
 constexpr const char* kRockLayer = "textures/terrain_rock.png";
 constexpr int kGrassUnit = 2, kMudUnit = 3, kRockUnit = 4;
 constexpr const char* kParticleTexture = "textures/smoke.png";
+// Things are left out beyond this many metres per metre of their size.
+constexpr float kFarestPerMetre = 90.0f;
 // Copies of one mesh with one look are drawn in one call from this many on.
 constexpr std::size_t kInstancedFrom = 2;
 constexpr float kShadowRadius = 40.0f;
@@ -80,6 +82,8 @@ struct DrawItem {
     Color color;
     unsigned texture = 0;
     Vec3 position;
+    Vec3 centre;               // of the bounding sphere, in the world
+    float radius = 0.0f;       // 0: never culled (terrain, code meshes)
     float alphaCutoff = 0.0f;  // foliage: fragments under it are dropped
     int palette = -1;          // skinned: the joint matrices of this frame
     bool terrain = false;
@@ -90,6 +94,35 @@ struct DrawItem {
                color == o.color && alphaCutoff == o.alphaCutoff;
     }
 };
+
+// The six planes of a view-projection, each as (normal, distance) facing in.
+struct Frustum {
+    Vec4 planes[6];
+
+    explicit Frustum(const Mat4& m) {
+        auto row = [&](int r) { return Vec4{m.m[r], m.m[4 + r], m.m[8 + r], m.m[12 + r]}; };
+        const Vec4 x = row(0), y = row(1), z = row(2), w = row(3);
+        const Vec4 all[6] = {w + x, w - x, w + y, w - y, w + z, w - z};
+        for (int i = 0; i < 6; ++i) {
+            const float n = length(Vec3{all[i].x, all[i].y, all[i].z});
+            planes[i] = n > 0.0f ? all[i] / n : all[i];
+        }
+    }
+    bool sees(Vec3 c, float r) const {
+        if (r <= 0.0f) return true;
+        for (const Vec4& p : planes)
+            if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -r) return false;
+        return true;
+    }
+};
+
+// A sphere around a transformed box: its centre moved, its radius scaled by the largest axis.
+void boundItem(DrawItem& item, Vec3 min, Vec3 max) {
+    item.centre = transformPoint(item.model, (min + max) * 0.5f);
+    const float scale = std::max({length(transformVector(item.model, {1, 0, 0})), length(transformVector(item.model, {0, 1, 0})),
+                                  length(transformVector(item.model, {0, 0, 1}))});
+    item.radius = std::max(length(max - min) * 0.5f * scale, 0.01f);
+}
 
 bool batchOrder(const DrawItem& a, const DrawItem& b) {
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
@@ -154,6 +187,8 @@ struct SceneRenderer::State {
     void drawSky(const Mat4& viewProjection);
     void setLights(const Lights& lights, Vec3 eye, const Mat4& shadowViewProjection);
     void drawItems(const std::vector<DrawItem>& items);
+    // In the frustum, and not so far that it would cover under a few pixels (grass, pebbles).
+    std::vector<DrawItem> visible(const std::vector<DrawItem>& items, const Frustum& frustum, Vec3 eye) const;
     void drawItemsWith(GlProgram& program, const std::vector<DrawItem>& items, bool countStats);
     void drawParticles(const Camera& camera, const Mat4& viewProjection);
     void forgetUnseenMeshes();
@@ -288,6 +323,10 @@ bool SceneRenderer::State::collectModel(const Renderer& r) {
             item.color = r.color;
             item.position = r.object().position();
             item.palette = palette;
+            // The whole model's bounds (in the object's space), padded for limbs that a clip swings out.
+            item.model = object;
+            boundItem(item, model.boundsMin - Vec3{0.5f, 0.5f, 0.5f}, model.boundsMax + Vec3{0.5f, 0.5f, 0.5f});
+            item.model = world;
             unsigned texture = ownTexture;
             if (p.material >= 0) {
                 const ModelMaterial& m = model.materials[std::size_t(p.material)];
@@ -320,6 +359,8 @@ void SceneRenderer::State::collectItems() {
         item.texture = texture ? texture : TextureCache::instance().white();
         item.position = r->object().position();
         item.terrain = r->mesh == kTerrainMesh;
+        // The built-in shapes fit in a 10 m box (the plane); everything else is never culled.
+        if (meshes::isBuiltIn(r->mesh) || mesh == &shape(kFallbackMesh)) boundItem(item, {-5, -1, -5}, {5, 1, 5});
         (r->color.a < kOpaqueAlpha ? transparent : opaque).push_back(item);
     }
     // Alike items side by side, so that each run is one instanced draw.
@@ -370,7 +411,7 @@ void SceneRenderer::State::drawShadow(const Lights& lights, Vec3 around) {
     depth.use();
     depth.set("uViewProjection", ShadowMap::viewProjection(lights.sunDirection, around, kShadowRadius));
     depth.set("uTexture", 0);
-    drawItemsWith(depth, opaque, false);
+    drawItemsWith(depth, visible(opaque, Frustum(ShadowMap::viewProjection(lights.sunDirection, around, kShadowRadius)), around), false);
     glDisable(GL_POLYGON_OFFSET_FILL);
     shadow.end();
 }
@@ -396,9 +437,10 @@ void SceneRenderer::State::drawCamera(const Camera& camera, const Lights& lights
     setLights(lights, eye.position(), shadowViewProjection);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    drawItems(opaque);
+    const Frustum frustum(viewProjection);
+    drawItems(visible(opaque, frustum, eye.position()));
 
-    std::vector<DrawItem> backToFront = transparent;
+    std::vector<DrawItem> backToFront = visible(transparent, frustum, eye.position());
     const Vec3 from = eye.position();
     std::sort(backToFront.begin(), backToFront.end(), [from](const DrawItem& a, const DrawItem& b) {
         return distance(a.position, from) > distance(b.position, from);
@@ -477,6 +519,18 @@ void SceneRenderer::State::drawItems(const std::vector<DrawItem>& items) {
     }
     glActiveTexture(GL_TEXTURE0);
     drawItemsWith(lit, items, true);
+}
+
+std::vector<DrawItem> SceneRenderer::State::visible(const std::vector<DrawItem>& items, const Frustum& frustum,
+                                                    Vec3 eye) const {
+    std::vector<DrawItem> seen;
+    seen.reserve(items.size());
+    for (const DrawItem& item : items) {
+        if (!frustum.sees(item.centre, item.radius)) continue;
+        if (item.radius > 0.0f && distance(item.centre, eye) > item.radius * kFarestPerMetre) continue;
+        seen.push_back(item);
+    }
+    return seen;
 }
 
 // Runs of alike items go out as one instanced draw; skinned items and the

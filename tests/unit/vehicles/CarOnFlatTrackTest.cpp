@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "platform/physics/BoxCollider.h"
 #include "tests/support/PhysicsTestWorld.h"
 #include "tests/support/TestCar.h"
 
@@ -66,6 +67,30 @@ TEST_F(CarOnFlatTrackTest, AcceleratesThroughTheGearsToATopSpeedThenBrakesToASto
     EXPECT_LT(car.speed(), 0.1f);
     // Braked to a stop, the automatic engages reverse (or first again, as it toggles while braking on).
     EXPECT_TRUE(car.drivetrain->gear == Drivetrain::kReverse || car.drivetrain->gear == Drivetrain::kFirstGear);
+}
+
+TEST_F(CarOnFlatTrackTest, ATriggerUnderTheWheelsIsNotGround) {
+    SceneObject* zone = world.createObject("Zone");
+    zone->setPosition({0, 0.2f, 0});
+    BoxCollider* box = zone->add<BoxCollider>();
+    box->size = {10, 0.4f, 10};
+    box->trigger = true;
+    run(150);
+    for (Wheel* w : car.wheels) EXPECT_NEAR(w->compression, 0.5f, 0.05f);
+}
+
+TEST_F(CarOnFlatTrackTest, InNeutralTheEngineRevsAndRocksTheBody) {
+    run(100);
+    car.drivetrain->gear = Drivetrain::kNeutral;
+    car.drivetrain->automatic = false;
+    float rocking = 0;
+    for (int i = 0; i < 25; ++i) {
+        drive(1, 1, 1);
+        rocking = std::fmax(rocking, std::fabs(car.body->angularVelocity().z));
+    }
+    EXPECT_GT(car.drivetrain->rpm, 5000.0f);
+    EXPECT_GT(rocking, 0.01f);
+    EXPECT_LT(car.speed(), 0.2f);  // nothing reaches the wheels
 }
 
 }  // namespace

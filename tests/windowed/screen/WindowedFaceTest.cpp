@@ -3,7 +3,7 @@
 // them, a scenario ends in the same state in both faces, a broken settings
 // file is named and the game still runs.
 #include <gtest/gtest.h>
-#include <stb_image.h>
+#include "ScreenCheck.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,66 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kThicket = THICKET_EXE;
-const std::string kSim = THICKET_SIM_EXE;
-const fs::path kTests = WINDOWED_TESTS_DIR;
-const fs::path kGameAssets = GAME_ASSETS_DIR;
-const fs::path kTestAssets = kTests / "assets";
-// Text is white on the sky, the ground or a button: far brighter than what it is drawn on.
-constexpr int kInkContrast = 80;
-constexpr int kLeastInk = 30;
-
-struct Outcome {
-    int exit = -1;
-    std::string out, err;
-};
-
-std::string read(const fs::path& file) {
-    std::ifstream in(file);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
-
-struct Image {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-    int luminance(int x, int y) const {
-        const unsigned char* p = &rgb[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3];
-        return (p[0] * 30 + p[1] * 59 + p[2] * 11) / 100;
-    }
-};
-
-Image load(const fs::path& file) {
-    Image image;
-    int channels = 0;
-    unsigned char* pixels = stbi_load(file.c_str(), &image.width, &image.height, &channels, 3);
-    if (!pixels) return image;
-    image.rgb.assign(pixels, pixels + std::size_t(image.width) * std::size_t(image.height) * 3);
-    stbi_image_free(pixels);
-    return image;
-}
-
-// Pixels of a region that stand out from its typical (median) brightness: glyphs of text.
-int inkIn(const Image& image, float x, float y, float w, float h) {
-    const int x0 = std::max(0, int(x)), y0 = std::max(0, int(y));
-    const int x1 = std::min(image.width, int(x + w)), y1 = std::min(image.height, int(y + h));
-    std::vector<int> values;
-    for (int py = y0; py < y1; ++py)
-        for (int px = x0; px < x1; ++px) values.push_back(image.luminance(px, py));
-    if (values.empty()) return 0;
-    std::vector<int> sorted = values;
-    std::nth_element(sorted.begin(), sorted.begin() + std::ptrdiff_t(sorted.size() / 2), sorted.end());
-    const int background = sorted[sorted.size() / 2];
-    return int(std::count_if(values.begin(), values.end(), [&](int v) { return std::abs(v - background) > kInkContrast; }));
-}
-
-int distinctColours(const Image& image) {
-    std::set<int> colours;
-    for (std::size_t i = 0; i + 2 < image.rgb.size(); i += 3 * 7)
-        colours.insert((image.rgb[i] << 16) | (image.rgb[i + 1] << 8) | image.rgb[i + 2]);
-    return int(colours.size());
-}
+using namespace screencheck;
 
 class WindowedFace : public ::testing::Test {
 protected:
@@ -152,14 +93,30 @@ TEST_F(WindowedFace, AScenarioEndsInTheSameStateInBothFaces) {
     EXPECT_EQ(windowed.out, headless.out);
 }
 
-TEST_F(WindowedFace, ABrokenSettingsFileIsNamedAndTheGameStillRuns) {
+TEST_F(WindowedFace, ABadSettingsEntryIsNamedAloneAndTheGameStillRuns) {
     fs::create_directories(folder / "prefs");
-    std::ofstream(folder / "prefs" / "settings.json") << R"({"quality": 5})";
+    std::ofstream(folder / "prefs" / "settings.json") << R"({"quality": 5, "bindings": {"buttons": {"Jmup": ["key:j"]}}})";
     const Outcome r = screenshot(kTestAssets, "--size 640x360");
     EXPECT_EQ(r.exit, 0) << r.err;
-    EXPECT_NE(r.err.find("settings.json: /quality: expected a text; using the default settings"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("settings.json: /quality: expected a text; that entry keeps its default"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("settings.json: /bindings/buttons/Jmup: unknown action \"Jmup\" (nearest: \"Jump\")"), std::string::npos) << r.err;
     EXPECT_EQ(load(folder / "shot.png").width, 640);
-    EXPECT_EQ(read(folder / "prefs" / "settings.json"), R"({"quality": 5})") << "the player's file is left alone";
+    EXPECT_EQ(read(folder / "prefs" / "settings.json"), R"({"quality": 5, "bindings": {"buttons": {"Jmup": ["key:j"]}}})")
+        << "the player's file is left alone";
+}
+
+TEST_F(WindowedFace, AnUnreadableSettingsFileIsKeptAsBadBesideFreshDefaults) {
+    fs::create_directories(folder / "prefs");
+    const std::string broken = "{\"invertY\": true,\n \"quality\": \"high\"";
+    std::ofstream(folder / "prefs" / "settings.json") << broken;
+    const Outcome r = screenshot(kTestAssets, "--size 640x360");
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_NE(r.err.find("settings.json: 2:19: not valid JSON: syntax error"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("; kept as settings.json.bad, a new one holds the default settings\n"), std::string::npos) << r.err;
+    EXPECT_EQ(read(folder / "prefs" / "settings.json.bad"), broken);
+    const nlohmann::json fresh = nlohmann::json::parse(read(folder / "prefs" / "settings.json"));
+    EXPECT_EQ(fresh["invertY"], false);
+    EXPECT_EQ(fresh["quality"], "medium");
 }
 
 TEST_F(WindowedFace, BadCommandLinesAreRefused) {

@@ -119,3 +119,30 @@ TEST(Bindings, DeviceInputNames) {
 }
 
 }  // namespace
+
+TEST(Bindings, TheLeftStickAndPadButtonsHoldTheDrivingKeys) {
+    struct Case {
+        const char* stick;
+        float value;
+        std::set<std::string> keys;
+    } cases[] = {
+        {"pad:lefty", -0.9f, {"w"}},
+        {"pad:lefty", 0.9f, {"s"}},
+        {"pad:leftx", -0.6f, {"a"}},
+        {"pad:leftx", 0.6f, {"d"}},
+        {"pad:leftx", 0.4f, {}},  // under half its travel
+    };
+    const Bindings bindings = Bindings::defaults();
+    for (const Case& c : cases) {
+        DeviceState devices;
+        devices.sticks[c.stick] = c.value;
+        InputFrame frame;
+        bindings.apply(devices, LookScale{}, frame);
+        EXPECT_EQ(frame.keys, c.keys) << c.stick << " " << c.value;
+    }
+    DeviceState pad;
+    pad.down = {"pad:b", "pad:y", "pad:x"};
+    InputFrame frame;
+    bindings.apply(pad, LookScale{}, frame);
+    EXPECT_EQ(frame.keys, (std::set<std::string>{"space", "x", "z"}));
+}
