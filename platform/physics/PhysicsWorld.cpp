@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/detail/PhysicsState.h"
@@ -188,8 +189,10 @@ void WorldState::removeCollider(Collider& c, bool batch) {
     ColliderState* state = c.state_;
     if (!state) return;
     detach(*state);
-    dropPairsOf(*state);
-    std::erase(fresh, state);
+    if (!batch) {
+        dropPairsOf(*state);
+        std::erase(fresh, state);
+    }
     c.state_ = nullptr;
     if (batch) {
         state->collider = nullptr;
@@ -282,6 +285,8 @@ void WorldState::removeAll(const std::function<bool(SceneObject&)>& belongs) {
     for (auto& c : colliders)
         if (belongs(c->collider->object())) goingColliders.push_back(c->collider);
     for (Collider* c : goingColliders) removeCollider(*c, true);
+    dropPairsOfRemoved();
+    std::erase_if(fresh, [](const ColliderState* c) { return c->collider == nullptr; });
     std::erase_if(colliders, [](const auto& p) { return p->collider == nullptr; });
     std::vector<RigidBody*> goingBodies;
     for (auto& b : bodies)
@@ -759,11 +764,10 @@ void PhysicsWorld::objectDestroying(SceneObject& object) { state_->removeUnder(o
 
 void PhysicsWorld::sceneUnloading() {
     state_->reports.clear();
-    std::vector<SceneObject*> sceneRoots;
-    for (auto& r : World::get().roots()) sceneRoots.push_back(r.get());
-    state_->removeAll([&sceneRoots](SceneObject& o) {
-        return std::find(sceneRoots.begin(), sceneRoots.end(), &o.root()) != sceneRoots.end();
-    });
+    // A set: a scene may have tens of thousands of roots, each collider asks.
+    std::unordered_set<const SceneObject*> sceneRoots;
+    for (auto& r : World::get().roots()) sceneRoots.insert(r.get());
+    state_->removeAll([&sceneRoots](SceneObject& o) { return sceneRoots.count(&o.root()) != 0; });
 }
 
 void PhysicsWorld::reset() { state_->clear(); }

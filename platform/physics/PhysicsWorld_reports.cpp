@@ -225,6 +225,15 @@ void WorldState::deliverReports() {
     delivering.clear();
 }
 
+// In one pass, for colliders removed together (marked by a null collider).
+void WorldState::dropPairsOfRemoved() {
+    auto gone = [](const PairTouch& t) { return !t.a->collider || !t.b->collider; };
+    std::erase_if(touching, gone);
+    std::erase_if(reports, [&gone](const Report& r) { return gone(r.touch); });
+    for (Report& r : delivering)
+        if (gone(r.touch)) r.a.reset();
+}
+
 void WorldState::dropPairsOf(const ColliderState& c) {
     std::erase_if(touching, [&c](const PairTouch& t) { return t.a == &c || t.b == &c; });
     auto involves = [&c](const Report& r) { return r.touch.a == &c || r.touch.b == &c; };

@@ -260,6 +260,7 @@ private:
     void putIn(BodyState& b);
     void writeBack();
     void dropPairsOf(const ColliderState& c);
+    void dropPairsOfRemoved();
     void unlink(JointState& j);
     // A body leaving the library world takes its constraints with it.
     void unlinkJointsOn(const BodyState& b);
