@@ -50,6 +50,7 @@ struct ObjectPlan {
     std::string templateName;  // its template's key
     std::string file;
     std::string pointer;
+    int height = 1;  // levels of objects from this one down, templates included
 };
 
 // "A/B/C" as "A" and "B/C": a path's first segment names an object anywhere.
