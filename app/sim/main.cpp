@@ -4,10 +4,12 @@
 
 #include "app/sim/SceneCheck.h"
 #include "app/sim/SimBench.h"
+#include "app/sim/Soak.h"
 #include "platform/engine/Engine.h"
 #include "platform/headless/ScenarioRunner.h"
 
 int main(int argc, char** argv) {
+    if (isSoakCommand(argc, argv)) return runSoakCommand(argc, argv);
     if (argc > 1 && std::string(argv[1]) == "--check") {
         SceneCheckOptions check;
         std::string error;

@@ -1,5 +1,7 @@
 #include "platform/base/Prefs.h"
 
+#include "platform/base/JsonTextCheck.h"
+
 #include "platform/base/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -8,6 +10,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -109,7 +112,8 @@ std::optional<Stored> decodeEntry(const json& entry)
         return value.get<int>();
     }
     if (kind == floatKey && value.is_number()) {
-        auto narrowed = float(value.get<double>());
+        // Beyond float's range the narrowing itself is undefined: refuse it first.
+        const float narrowed = narrowToFloat(value.get<double>());
         if (!std::isfinite(narrowed))
             return std::nullopt;
         return narrowed;
@@ -262,7 +266,8 @@ void Prefs::load(const fs::path& path)
     Values loaded;
     std::string fault;
     try {
-        fault = decodeDocument(json::parse(text), loaded);
+        const auto textFault = checkJsonText(text);
+        fault = textFault ? textFault->fault : decodeDocument(json::parse(text), loaded);
     } catch (const json::exception& e) {
         fault = withoutExceptionTag(e.what());
     }
@@ -413,7 +418,11 @@ void Prefs::mergeWithDisk()
     Values onDisk;
     std::string fault;
     try {
-        fault = in.bad() ? "cannot be read" : decodeDocument(json::parse(contents.str()), onDisk);
+        const std::string text = contents.str();
+        const auto textFault = checkJsonText(text);
+        fault = in.bad()      ? "cannot be read"
+                : textFault ? textFault->fault
+                            : decodeDocument(json::parse(text), onDisk);
     } catch (const json::exception& e) {
         fault = withoutExceptionTag(e.what());
     }

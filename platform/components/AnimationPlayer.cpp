@@ -1,4 +1,5 @@
 #include "platform/components/AnimationPlayer.h"
+#include "platform/base/JsonTextCheck.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,8 +27,8 @@ struct ClipReader {
         if (!value.is_array() || value.size() < minCount || value.size() > maxCount) return false;
         out.clear();
         for (const Json& item : value) {
-            if (!item.is_number() || !std::isfinite(item.get<float>())) return false;
-            out.push_back(item.get<float>());
+            if (!item.is_number() || !std::isfinite(jsonFloat(item))) return false;
+            out.push_back(jsonFloat(item));
         }
         return true;
     }
@@ -52,8 +53,8 @@ struct ClipReader {
         for (const auto& [name, item] : value.items()) {
             const std::string at = pointerAt(place, name);
             if (name == "t") {
-                if (!item.is_number() || !std::isfinite(item.get<float>())) in.fail(at, "expected seconds");
-                key.t = item.get<float>();
+                if (!item.is_number() || !std::isfinite(jsonFloat(item))) in.fail(at, "expected seconds");
+                key.t = jsonFloat(item);
             } else if (name == "position") {
                 key.position = vector(item, at);
             } else if (name == "rotation") {

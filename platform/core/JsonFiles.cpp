@@ -1,11 +1,17 @@
 #include "platform/core/JsonFiles.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "platform/base/JsonTextCheck.h"
 #include "platform/core/LoadError.h"
 
 std::string readTextFile(const std::string& path) {
+    // A device or a pipe would be read to its end, or forever.
+    std::error_code ec;
+    if (std::filesystem::status(path, ec).type() != std::filesystem::file_type::regular)
+        throw LoadError(path, "", std::filesystem::exists(path, ec) ? "not a regular file" : "cannot read the file");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw LoadError(path, "", "cannot read the file");
     std::stringstream text;
@@ -14,12 +20,17 @@ std::string readTextFile(const std::string& path) {
 }
 
 nlohmann::ordered_json parseJsonText(const std::string& text, const std::string& file) {
+    if (auto fault = checkJsonText(text)) throw LoadError(file, lineAndColumn(text, fault->byte + 1), fault->fault);
     try {
         return nlohmann::ordered_json::parse(text);
     } catch (const nlohmann::ordered_json::parse_error& e) {
         std::string what = e.what();
         auto cut = what.find("syntax error");
         throw LoadError(file, lineAndColumn(text, e.byte), cut == std::string::npos ? "syntax error" : what.substr(cut));
+    } catch (const nlohmann::ordered_json::exception& e) {
+        std::string what = e.what();
+        auto cut = what.find("] ");
+        throw LoadError(file, "", cut == std::string::npos ? what : what.substr(cut + 2));
     }
 }
 

@@ -3,13 +3,28 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/base/JsonTextCheck.h"
+
 namespace {
+// The error is one line, whole: a newline or a NUL in a name must not break or cut it.
+std::string escapeControl(const std::string& text) {
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : text) {
+        if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else if (c == '\t') out += "\\t";
+        else if (c < 0x20 || c == 0x7f) out += std::string("\\u00") + hex[c >> 4] + hex[c & 15];
+        else out += char(c);
+    }
+    return out;
+}
 std::string at(const std::string& pointer, std::size_t index) { return pointerAt(pointer, index); }
 std::string at(const std::string& pointer, const std::string& key) { return pointerAt(pointer, key); }
 }  // namespace
 
 LoadError::LoadError(std::string f, std::string p, std::string what)
-    : std::runtime_error(f + ": " + (p.empty() ? "/" : p) + ": " + what), file(std::move(f)), place(std::move(p)),
+    : std::runtime_error(escapeControl(f + ": " + (p.empty() ? "/" : p) + ": " + what)), file(std::move(f)), place(std::move(p)),
       fault(std::move(what)) {}
 
 void JsonReader::fail(const std::string& pointer, const std::string& fault) const {
@@ -63,6 +78,12 @@ double JsonReader::number(const Json& j, const std::string& pointer) const {
     return v;
 }
 
+float JsonReader::float32(const Json& j, const std::string& pointer) const {
+    const float v = narrowToFloat(number(j, pointer));
+    if (!std::isfinite(v)) fail(pointer, "expected a number within the range of a 32-bit float");
+    return v;
+}
+
 double JsonReader::positive(const Json& j, const std::string& pointer) const {
     double v = number(j, pointer);
     if (v <= 0.0) fail(pointer, "expected a number above 0");
@@ -71,7 +92,7 @@ double JsonReader::positive(const Json& j, const std::string& pointer) const {
 
 float JsonReader::nonNegativeFloat(const Json& j, const std::string& pointer, std::string_view what) const {
     if (!j.is_number()) fail(pointer, "expected " + std::string(what));
-    const float v = j.get<float>();
+    const float v = jsonFloat(j);
     if (!(v >= 0.0f) || !std::isfinite(v)) fail(pointer, "expected " + std::string(what));
     return v;
 }
@@ -99,15 +120,16 @@ std::vector<float> JsonReader::floats(const Json& j, const std::string& pointer,
     if (!j.is_array() || j.size() != count) fail(pointer, "expected " + std::string(what));
     std::vector<float> out;
     for (auto& n : j) {
-        if (!n.is_number() || !std::isfinite(n.get<float>())) fail(pointer, "expected " + std::string(what));
-        out.push_back(n.get<float>());
+        if (!n.is_number() || !std::isfinite(jsonFloat(n))) fail(pointer, "expected " + std::string(what));
+        out.push_back(jsonFloat(n));
     }
     return out;
 }
 
 bool JsonReader::readValue(const std::string& text, std::string& error,
                            const std::function<void(const JsonReader&, const Json&)>& read) {
-    const Json value = Json::parse(text, nullptr, false);
+    const bool tooDeep = checkJsonText(text).has_value();
+    const Json value = tooDeep ? Json(Json::value_t::discarded) : Json::parse(text, nullptr, false);
     if (value.is_discarded()) {
         error = "not valid JSON";
         return false;

@@ -44,6 +44,8 @@ public:
     // Finite numbers only.
     double number(const Json& j, const std::string& pointer) const;
     double positive(const Json& j, const std::string& pointer) const;
+    // A finite number that a 32-bit float holds.
+    float float32(const Json& j, const std::string& pointer) const;
     // Seconds and the like: a finite number from 0, as a 32-bit float.
     float nonNegativeFloat(const Json& j, const std::string& pointer, std::string_view what) const;
     std::int64_t whole(const Json& j, const std::string& pointer, std::int64_t min, std::int64_t max) const;

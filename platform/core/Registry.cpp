@@ -254,6 +254,10 @@ bool toMask(const Value& v, LayerMask& out, std::string& error) {
             error = "expected a whole-number layer mask";
             return false;
         }
+        if (!(f >= -2147483648.0f && f <= 4294967295.0f)) {
+            error = "layer mask out of range";
+            return false;
+        }
         return toMask(Value(std::int64_t(f)), out, error);
     }
     std::vector<float> layers;

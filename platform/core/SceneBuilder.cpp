@@ -53,7 +53,10 @@ SceneObject* findObjectByName(SceneObject& o, const std::string& name, const std
 SceneObject* resolveObject(const RefPlan& ref, const PendingField& p, const BuildContext& ctx) {
     if (ref.path == ".") return p.holder;
     if (ref.path.rfind("./", 0) == 0) return p.holder->findChild(ref.path.substr(2));
-    auto [first, rest] = splitFirstSegment(ref.path);
+    // Named, not a structured binding: clang 14 cannot capture one in a lambda.
+    const auto segments = splitFirstSegment(ref.path);
+    const std::string& first = segments.first;
+    const std::string& rest = segments.second;
     auto descend = [&](SceneObject* o) { return !o ? nullptr : rest.empty() ? o : o->findChild(rest); };
     if (ref.fromTemplate && p.copyRoot)
         if (SceneObject* f = findObjectByName(*p.copyRoot, first, &p.copyName, p.copyBases)) return descend(f);

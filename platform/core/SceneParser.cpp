@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/JsonTextCheck.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Describe.h"
 #include "platform/core/JsonReader.h"
@@ -33,13 +34,18 @@ std::string at(const std::string& pointer, std::size_t index) { return pointerAt
 
 constexpr std::int64_t kIntMin = std::numeric_limits<int>::min();
 constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
+constexpr int kMaxTextureSide = 16384;
 
 Value plainValue(const json& j) {
     if (j.is_null()) return {};
     if (j.is_boolean()) return Value(j.get<bool>());
-    if (j.is_number_integer()) return Value(std::int64_t(j.get<long long>()));
-    if (j.is_number_unsigned()) return Value(std::int64_t(j.get<unsigned long long>()));
-    if (j.is_number_float()) return Value(j.get<float>());
+    if (j.is_number_integer() && !j.is_number_unsigned()) return Value(std::int64_t(j.get<long long>()));
+    if (j.is_number_unsigned()) {
+        // Beyond int64 it stays a number, for the range checks to refuse.
+        const auto n = j.get<unsigned long long>();
+        return n > static_cast<unsigned long long>(std::numeric_limits<std::int64_t>::max()) ? Value(float(n)) : Value(std::int64_t(n));
+    }
+    if (j.is_number_float()) return Value(jsonFloat(j));
     if (j.is_string()) return Value(j.get<std::string>());
     if (j.is_array()) {
         ValueList items;
@@ -53,6 +59,13 @@ Value plainValue(const json& j) {
 int layerNumber(const json& j, const JsonReader& in, const std::string& pointer) {
     if (!JsonReader::isWhole(j, 0, 31)) in.fail(pointer, "expected a layer number 0 to 31");
     return j.get<int>();
+}
+
+bool insideFolder(const std::string& file, const fs::path& folder) {
+    std::error_code ec;
+    const fs::path relative =
+        fs::absolute(file, ec).lexically_normal().lexically_relative(fs::absolute(folder, ec).lexically_normal());
+    return !relative.empty() && *relative.begin() != ".." && !relative.is_absolute();
 }
 
 struct TemplateSource {
@@ -98,6 +111,14 @@ public:
 
     ObjectPlan parseObject(const json& j, const JsonReader& in, const std::string& pointer, bool inTemplate) {
         in.object(j, pointer);
+        // Templates inside templates nest without the file nesting: the cap
+        // holds for the objects, before the recursion can run out of stack.
+        struct Level {
+            int& depth;
+            explicit Level(int& d) : depth(++d) {}
+            ~Level() { --depth; }
+        } level(depth_);
+        if (depth_ > int(kJsonDepthCap)) in.fail(pointer, tooDeep());
         ObjectPlan plan;
         if (j.contains("instance")) {
             std::string name = in.text(j["instance"], at(pointer, "instance"), "a template name");
@@ -152,12 +173,18 @@ public:
             for (std::size_t i = 0; i < list.size(); ++i)
                 plan.children.push_back(parseObject(list[i], in, at(at(pointer, "children"), i), inTemplate));
         }
+        for (const ObjectPlan& child : plan.children) plan.height = std::max(plan.height, child.height + 1);
+        if (depth_ - 1 + plan.height > int(kJsonDepthCap)) in.fail(pointer, tooDeep());
         if (j.contains("extend")) applyExtends(plan, j["extend"], in, at(pointer, "extend"), inTemplate);
         if (j.contains("set")) applySets(plan, j["set"], in, at(pointer, "set"), inTemplate);
         return plan;
     }
 
 private:
+    static std::string tooDeep() {
+        return "objects nested deeper than " + std::to_string(kJsonDepthCap) + " levels (templates included)";
+    }
+
     const ObjectPlan& parseTemplate(const std::string& name) {
         auto& t = templates_.at(name);
         if (t->defined()) return t->plan();
@@ -281,6 +308,8 @@ private:
             case FieldKind::Data: v.value = Value(j.dump()); return v;
             default: break;
         }
+        // An object is never a plain value: {"asset": ...} in a text field would go unread.
+        if (j.is_object()) in.fail(pointer, std::string("expected ") + fieldKindName(type.kind) + ", not an object");
         v.value = plainValue(j);
         std::string error;
         if (!checkPlain(v.value, type, error)) in.fail(pointer, error);
@@ -330,15 +359,19 @@ private:
         } else if (j.contains("clip")) {
             if (kind != "clip") in.fail(pointer, "expected a " + kind + " asset, got a clip");
             if (!j["clip"].is_string() || !j.contains("length") || !j["length"].is_number() || j.size() != 2 ||
-                !(j["length"].get<float>() >= 0.0f) || !std::isfinite(j["length"].get<float>()))
+                !(jsonFloat(j["length"]) >= 0.0f) || !std::isfinite(jsonFloat(j["length"])))
                 in.fail(pointer, "expected {\"clip\": NAME, \"length\": SECONDS}");
             request.inlineName = j["clip"].get<std::string>();
-            request.length = j["length"].get<float>();
+            request.length = jsonFloat(j["length"]);
         } else if (j.contains("texture")) {
             if (kind != "texture") in.fail(pointer, "expected a " + kind + " asset, got a texture");
             if (!j["texture"].is_string() || !j.contains("size") || j.size() != 2)
                 in.fail(pointer, "expected {\"texture\": NAME, \"size\": [w, h]}");
             auto size = in.floats(j["size"], at(pointer, "size"), 2, "[width, height]");
+            for (float side : size)
+                if (!(side >= 1.0f && side <= float(kMaxTextureSide) && side == std::floor(side)))
+                    in.fail(at(pointer, "size"), "expected [width, height], whole numbers from 1 to " +
+                                                     std::to_string(kMaxTextureSide));
             request.inlineName = j["texture"].get<std::string>();
             request.width = int(size[0]);
             request.height = int(size[1]);
@@ -472,7 +505,17 @@ private:
         const JsonReader in(path.lexically_normal().string());
         if (std::find(stack.begin(), stack.end(), in.file()) != stack.end())
             from.fail(pointer, "include cycle through " + in.file());
-        if (!fs::exists(path)) from.fail(pointer, "no such include file " + in.file());
+        // Includes stay among the game's files: no absolute path, no way out of
+        // the assets folder, and regular files only (a device would be read forever).
+        const fs::path assets = fs::path(assetsFolder()).lexically_normal();
+        const bool relative = name.rfind("./", 0) == 0 || name.rfind("../", 0) == 0;
+        if (fs::path(name).is_absolute()) from.fail(pointer, "an include names a file in the assets folder, not " + name);
+        if ((!relative || insideFolder(from.file(), assets)) && !insideFolder(in.file(), assets))
+            from.fail(pointer, "include " + name + " leaves the assets folder");
+        std::error_code ec;
+        const auto type = fs::status(path, ec).type();
+        if (type == fs::file_type::not_found || ec) from.fail(pointer, "no such include file " + in.file());
+        if (type != fs::file_type::regular) from.fail(pointer, "include " + in.file() + " is not a regular file");
         auto doc = std::make_shared<json>(in.readFile());
         documents_.push_back(doc);
         in.object(*doc, "", "an object {\"templates\": {...}}");
@@ -485,6 +528,7 @@ private:
     SceneDefinition& scene_;
     std::map<std::string, std::shared_ptr<Template>> templates_;
     std::set<std::string> parsing_;
+    int depth_ = 0;
     std::vector<std::shared_ptr<json>> documents_;
 };
 

@@ -51,6 +51,7 @@ struct ObjectPlan {
     std::vector<std::string> baseTemplateNames;  // the templates it is built on, whose names its root also answers to
     std::string file;
     std::string pointer;
+    int height = 1;  // levels of objects from this one down, templates included
 };
 
 // "A/B/C" as "A" and "B/C": a path's first segment names an object anywhere.

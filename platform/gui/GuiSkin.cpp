@@ -1,5 +1,7 @@
 #include "platform/gui/GuiSkin.h"
 
+#include "platform/base/JsonTextCheck.h"
+
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -93,7 +95,7 @@ private:
         for (std::size_t i = 0; i < j.size(); ++i) {
             if (!j[i].is_number() || j[i].get<double>() < 0.0 || j[i].get<double>() > 1.0)
                 throw SkinFault(at + "/" + std::to_string(i), "expected a colour component 0 to 1");
-            c[i] = j[i].get<float>();
+            c[i] = jsonFloat(j[i]);
         }
         return {c[0], c[1], c[2], c[3]};
     }
@@ -150,10 +152,17 @@ std::shared_ptr<const Asset> readSkinFile(const AssetRequest& request, std::stri
     auto skin = std::make_shared<GuiSkin>();
     skin->path = request.path;
     skin->name = fs::path(request.path).stem().string();
+    if (auto fault = checkJsonText(text)) {
+        error = request.path + ": " + lineAndColumn(text, fault->byte + 1) + ": " + fault->fault;
+        return nullptr;
+    }
     try {
         SkinReader().read(json::parse(text), *skin);
     } catch (const json::parse_error& e) {
         error = request.path + ": " + lineAndColumn(text, e.byte) + ": not valid JSON";
+        return nullptr;
+    } catch (const json::exception&) {
+        error = request.path + ": /: not valid JSON";
         return nullptr;
     } catch (const SkinFault& fault) {
         error = request.path + ": " + (fault.place.empty() ? "/" : fault.place) + ": " + fault.what();

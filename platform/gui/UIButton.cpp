@@ -1,4 +1,5 @@
 #include "platform/gui/UIButton.h"
+#include "platform/base/JsonTextCheck.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -17,7 +18,7 @@ constexpr const char* kShape = "expected {\"to\": \"PATH:Class\", \"op\": NAME, 
 bool toArgument(const json& j, Value& out) {
     if (j.is_boolean()) out = Value(j.get<bool>());
     else if (j.is_number_integer()) out = Value(j.get<std::int64_t>());
-    else if (j.is_number()) out = Value(j.get<float>());
+    else if (j.is_number()) out = Value(jsonFloat(j));
     else if (j.is_string()) out = Value(j.get<std::string>());
     else if (j.is_array() && !j.empty() && std::all_of(j.begin(), j.end(), [](const json& e) { return e.is_number(); }))
         out = Value(j.get<std::vector<float>>());

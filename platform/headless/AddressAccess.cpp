@@ -1,4 +1,5 @@
 #include "platform/headless/AddressAccess.h"
+#include "platform/base/JsonTextCheck.h"
 
 #include <cmath>
 #include <limits>
@@ -339,7 +340,7 @@ std::string checkPreferenceValue(const ScriptValue& v) {
         return v.whole >= std::numeric_limits<int>::min() && v.whole <= std::numeric_limits<int>::max()
                    ? ""
                    : "whole number out of range";
-    if (v.kind == K::Float) return std::isfinite(float(v.number)) ? "" : "expected a finite number";
+    if (v.kind == K::Float) return std::isfinite(narrowToFloat(v.number)) ? "" : "expected a finite number";
     return "expected a text, a number or null";
 }
 
@@ -348,14 +349,14 @@ void writePreference(const std::string& key, const ScriptValue& v) {
     switch (v.kind) {
         case ScriptValue::Kind::Text: prefs.setString(key, v.text); break;
         case ScriptValue::Kind::Whole: prefs.setInt(key, int(v.whole)); break;
-        case ScriptValue::Kind::Float: prefs.setFloat(key, float(v.number)); break;
+        case ScriptValue::Kind::Float: prefs.setFloat(key, narrowToFloat(v.number)); break;
         default: prefs.remove(key); break;
     }
 }
 
 void writeEngine(const std::string& name, const ScriptValue& v) {
-    if (name == "timeScale") World::get().setTimeScale(float(v.number));
-    else if (name == "listenerVolume") App::setListenerVolume(float(v.number));
+    if (name == "timeScale") World::get().setTimeScale(narrowToFloat(v.number));
+    else if (name == "listenerVolume") App::setListenerVolume(narrowToFloat(v.number));
     else if (name == "cursorLocked") App::setCursorLocked(v.flag);
     else if (name == "quitRequested" && v.flag) App::quit();
 }

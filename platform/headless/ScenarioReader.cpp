@@ -133,7 +133,7 @@ private:
             if (value.is_number_integer())
                 whole(value, pointer, kIntMin, kIntMax);
             else if (value.is_number_float())
-                number(value, pointer);
+                float32(value, pointer);
             else if (!value.is_string())
                 fail(pointer, "expected a text or a number");
             s.prefs.emplace_back(key, scriptValueOf(value));
@@ -257,7 +257,7 @@ private:
         }
         if (j.contains("axes"))
             for (auto& [axis, value] : object(j["axes"], at(p, "axes")).items())
-                in.axes[axis] = float(number(value, at(at(p, "axes"), axis)));
+                in.axes[axis] = float32(value, at(at(p, "axes"), axis));
         return in;
     }
 
@@ -273,7 +273,7 @@ private:
             if (arg.is_number_integer())
                 s.arg = MessageArg(std::int32_t(whole(arg, at(p, "arg"), kIntMin, kIntMax)));
             else
-                s.arg = MessageArg(float(number(arg, at(p, "arg"))));
+                s.arg = MessageArg(float32(arg, at(p, "arg")));
         }
         if (j.contains("form")) {
             std::string form = text(j["form"], at(p, "form"));
@@ -500,7 +500,7 @@ private:
             auto r = numbers(g["rect"], at(gp, "rect"), 4);
             c.rect = Rect{r[0], r[1], r[2], r[3]};
         }
-        if (g.contains("alpha")) c.alpha = float(number(g["alpha"], at(gp, "alpha")));
+        if (g.contains("alpha")) c.alpha = float32(g["alpha"], at(gp, "alpha"));
         c.count = count(j, p);
         return c;
     }

@@ -1,4 +1,5 @@
 #include "platform/headless/ScenarioRunner.h"
+#include "platform/base/JsonTextCheck.h"
 
 #include <cstdlib>
 #include <stdexcept>
@@ -185,7 +186,7 @@ void ScenarioRunner::prepareStore() {
         switch (value.kind) {
             case ScriptValue::Kind::Text: Prefs::instance().setString(key, value.text); break;
             case ScriptValue::Kind::Whole: Prefs::instance().setInt(key, int(value.whole)); break;
-            default: Prefs::instance().setFloat(key, float(value.number)); break;
+            default: Prefs::instance().setFloat(key, narrowToFloat(value.number)); break;
         }
     }
 }

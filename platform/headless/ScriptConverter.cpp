@@ -1,4 +1,5 @@
 #include "platform/headless/ScriptConverter.h"
+#include "platform/base/JsonTextCheck.h"
 
 #include <cmath>
 #include <limits>
@@ -9,6 +10,10 @@
 #include "platform/headless/JsonText.h"
 
 namespace {
+
+// As the scene loader allows.
+constexpr std::int64_t kMaxTextureSide = 16384;
+
 
 using Kind = ScriptValue::Kind;
 
@@ -97,13 +102,15 @@ bool assetRequest(const ScriptValue& v, const std::string& kind, AssetRequest& r
     const ScriptValue* length = v.member("length");
     if (kind == "clip" && clip && length && length->isNumber() && length->number >= 0 && v.members.size() == 2) {
         request.inlineName = clip->text;
-        request.length = float(length->number);
+        request.length = narrowToFloat(length->number);
         return true;
     }
     const ScriptValue* texture = text("texture");
     const ScriptValue* size = v.member("size");
     if (kind == "texture" && texture && size && size->kind == Kind::List && size->items.size() == 2 &&
-        size->items[0].kind == Kind::Whole && size->items[1].kind == Kind::Whole && v.members.size() == 2) {
+        size->items[0].kind == Kind::Whole && size->items[1].kind == Kind::Whole && v.members.size() == 2 &&
+        size->items[0].whole >= 1 && size->items[0].whole <= kMaxTextureSide && size->items[1].whole >= 1 &&
+        size->items[1].whole <= kMaxTextureSide) {
         request.inlineName = texture->text;
         request.width = int(size->items[0].whole);
         request.height = int(size->items[1].whole);
@@ -265,9 +272,9 @@ bool ScriptConverter::convert(const ScriptValue& v, const FieldType& type, Value
         case Kind::Text: out = Value(v.text); return true;
         case Kind::Whole: out = Value(v.whole); return true;
         case Kind::Float:
-            if (type.kind == FieldKind::Float) out = Value(float(v.number));
+            if (type.kind == FieldKind::Float) out = Value(narrowToFloat(v.number));
             else if (isIntegral(v, WholeRule::IntegralFloatsToo)) out = Value(std::int64_t(v.number));
-            else out = Value(float(v.number));
+            else out = Value(narrowToFloat(v.number));
             return true;
         default: break;
     }

@@ -1,4 +1,5 @@
 #include "platform/physics/MeshCollider.h"
+#include "platform/base/JsonTextCheck.h"
 
 #include <nlohmann/json.hpp>
 
@@ -24,7 +25,7 @@ bool readVertices(const nlohmann::json& list, std::vector<Vec3>& out, std::strin
             error = "vertex " + std::to_string(i) + " must be [x, y, z]";
             return false;
         }
-        out.push_back({v[0].get<float>(), v[1].get<float>(), v[2].get<float>()});
+        out.push_back({jsonFloat(v[0]), jsonFloat(v[1]), jsonFloat(v[2])});
     }
     return true;
 }

@@ -1,4 +1,5 @@
 #include "platform/physics/TerrainCollider.h"
+#include "platform/base/JsonTextCheck.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -73,15 +74,15 @@ bool TerrainCollider::setHeightsFromText(const std::string& text, std::string& e
     if (!j["height"].is_number()) return refuse("\"height\" must be a number");
     if (!j["rows"].is_array()) return refuse("\"rows\" must be a list of lists");
     HeightGrid grid;
-    grid.size = {size[0].get<float>(), size[1].get<float>()};
-    grid.height = j["height"].get<float>();
+    grid.size = {jsonFloat(size[0]), jsonFloat(size[1])};
+    grid.height = jsonFloat(j["height"]);
     for (std::size_t r = 0; r < j["rows"].size(); ++r) {
         const auto& row = j["rows"][r];
         if (!row.is_array()) return refuse("row " + std::to_string(r) + " must be a list of numbers");
         std::vector<float> values;
         for (const auto& v : row) {
             if (!v.is_number()) return refuse("row " + std::to_string(r) + " must be a list of numbers");
-            values.push_back(v.get<float>());
+            values.push_back(jsonFloat(v));
         }
         grid.rows.push_back(std::move(values));
     }

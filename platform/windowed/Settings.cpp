@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/base/JsonTextCheck.h"
 #include "platform/base/TextFormat.h"
 #include "platform/core/JsonFiles.h"
 #include "platform/core/JsonReader.h"
@@ -112,7 +113,7 @@ void readBindings(const json& j, const std::string& at, Bindings& b, std::vector
 float number(const json& j, const std::string& at, float least, float most) {
     if (!j.is_number() || j.get<double>() < least || j.get<double>() > most)
         fault(at, "expected a number from " + formatGeneral(least) + " to " + formatGeneral(most));
-    return j.get<float>();
+    return jsonFloat(j);
 }
 
 RenderQuality quality(const json& j, const std::string& at) {
@@ -125,7 +126,7 @@ RenderQuality quality(const json& j, const std::string& at) {
 float renderScale(const json& j, const std::string& at) {
     if (!j.is_number() || j.get<double>() < RenderQuality::kMinRenderScale || j.get<double>() > RenderQuality::kMaxRenderScale)
         fault(at, "expected a number from 0.25 to 1");
-    return j.get<float>();
+    return jsonFloat(j);
 }
 
 AdvertisingSettings advertising(const json& j, const std::string& at, AdvertisingSettings ads) {
@@ -176,7 +177,7 @@ void read(const json& file, Settings& s, std::vector<std::string>& faults) {
                 if (!centre.is_array() || centre.size() != 2 || !centre[0].is_number() || !centre[1].is_number() ||
                     centre[0].get<double>() < 0 || centre[0].get<double>() > 1 || centre[1].get<double>() < 0 || centre[1].get<double>() > 1)
                     fault(place, "expected [x, y], fractions of the screen from 0 to 1");
-                s.touchLayout[name] = {centre[0].get<float>(), centre[1].get<float>()};
+                s.touchLayout[name] = {jsonFloat(centre[0]), jsonFloat(centre[1])};
             });
         }
         else fault(at, "unknown key \"" + key + "\"" + nearestOf(key, kTopKeys));
@@ -198,10 +199,17 @@ json axisJson(const AxisBinding& a) {
 
 bool Settings::fromJson(const std::string& textIn, Settings& settings, std::vector<std::string>& faults) {
     json file;
+    if (auto fault = checkJsonText(textIn)) {
+        faults.push_back(lineAndColumn(textIn, fault->byte + 1) + ": " + fault->fault);
+        return false;
+    }
     try {
         file = reader().parse(textIn);
     } catch (const LoadError& e) {
         faults.push_back(e.place + ": not valid JSON: " + e.fault);
+        return false;
+    } catch (const json::exception&) {
+        faults.push_back("/: not valid JSON");
         return false;
     }
     if (!file.is_object()) {
