@@ -2,11 +2,16 @@
 #include <iostream>
 #include <string>
 
+#include "app/sim/DemoRun.h"
 #include "app/sim/SceneCheck.h"
 #include "platform/engine/Engine.h"
 #include "platform/headless/ScenarioRunner.h"
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--demo") {
+        Engine engine;
+        return runDemo(argc, argv);
+    }
     if (argc > 1 && std::string(argv[1]) == "--check") {
         SceneCheckOptions check;
         std::string error;
