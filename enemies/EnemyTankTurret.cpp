@@ -20,7 +20,7 @@ REGISTER_COMPONENT(EnemyTankTurret);
 
 void EnemyTankTurret::onFirstTick() {
     enemyAI = object().getInParent<EnemyAI>();
-    target = World::get().findByTag(Tag::HitBox);
+    target = playersHitBox();
     initionRotation = object().localRotation();
 }
 
@@ -29,6 +29,16 @@ void EnemyTankTurret::onFrameTick() {
         aimAtTarget();
     else
         object().setLocalRotation(initionRotation);
+}
+
+// Enemies carry hit boxes too: the player's own (on him or below him) comes first.
+SceneObject* EnemyTankTurret::playersHitBox() {
+    const World& world = World::get();
+    const std::vector<SceneObject*> boxes = world.findAllByTag(Tag::HitBox);
+    const SceneObject* player = world.findByTag(Tag::Player);
+    for (SceneObject* box : boxes)
+        if (player && (box == player || box->isDescendantOf(*player))) return box;
+    return boxes.empty() ? nullptr : boxes.front();
 }
 
 bool EnemyTankTurret::attacking() const { return enemyAI && enemyAI->enemyAttacking; }

@@ -5,7 +5,7 @@
 // Scene fields:
 //   rotationVel       carried, unused
 //   enemyAI           the tank's brain, found on this object or above at the first tick
-//   target            the first object tagged "HitBox", found at the first tick
+//   target            the player's hit box (tagged "HitBox"), found at the first tick
 //   initionRotation   the local rotation at the first tick
 #include "platform/core/Component.h"
 
@@ -26,6 +26,7 @@ public:
     void onFrameTick() override;
 
 private:
+    static SceneObject* playersHitBox();
     bool attacking() const;
     void aimAtTarget();
 };

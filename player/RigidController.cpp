@@ -253,7 +253,10 @@ void RigidController::playGaitClip() {
 void RigidController::clampEyeHeight() { setEyeHeight(stance::clampedEye(eyeHeight(), normalHeight, proneHeight)); }
 
 void RigidController::followWithWeaponCamera() {
-    if (mainCameraGO && weaponCameraGO) weaponCameraGO->setLocalPosition(mainCameraGO->localPosition());
+    if (!mainCameraGO || !weaponCameraGO) return;
+    // A weapon camera under the main camera follows it already; copying the eye height would lift it twice.
+    if (weaponCameraGO->parent() == mainCameraGO.get()) return;
+    weaponCameraGO->setLocalPosition(mainCameraGO->localPosition());
 }
 
 void RigidController::changeStance() {

@@ -7,7 +7,7 @@ set -uo pipefail
 cd "${1:-$(dirname "$0")/..}" || exit 2
 
 # The floors of platform/, from the ground up. Folders on one floor do not include each other.
-floors="base=0 core=1 assets=2 input=3 audio=3 components=3 physics=4 gui=4 navigation=5 services=6 engine=7 headless=8 windowed=8"
+floors="base=0 core=1 assets=2 input=2 audio=2 components=3 physics=4 gui=4 navigation=5 services=6 engine=7 headless=8 windowed=8"
 game_folders="flow player weapons enemies vehicles effects hud"
 
 # Every folder of platform/ must have a floor, so that a new one is placed on purpose.

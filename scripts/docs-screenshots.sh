@@ -17,18 +17,26 @@ mkdir -p docs
 # start NAME ARGS...: the game in the background, F12 shots into $work/NAME
 start() {
   local name=$1; shift
-  mkdir -p "$work/$name"
+  shots=0
+  folder="$work/$name"
+  mkdir -p "$folder"
   "$game" --prefs "$work/prefs" --size 1280x720 --shots "$work/$name" "$@" >/dev/null 2>&1 &
   window=$(xdotool search --sync --onlyvisible --name '^Thicket$' | head -1)
-  sleep 1
+  sleep 1.5
 }
-shot() { xdotool key --window "$window" F12; sleep 0.6; }
+# shot: F12, then wait until the game has written it
+shot() {
+  shots=$((shots + 1))
+  xdotool key --window "$window" F12
+  for _ in $(seq 100); do [ -s "$folder/shot-$shots.json" ] && return; sleep 0.1; done
+  echo "no shot $shots" >&2; exit 1
+}
 stop() { xdotool key --window "$window" Escape; sleep 0.3; xdotool key --window "$window" Return; wait; }
 
 start entry --assets assets
 shot
 cp "$work/entry/shot-1.png" docs/entry.png
-xdotool mousemove --window "$window" 640 360 click 1; sleep 2
+xdotool mousemove --window "$window" 640 360 click 1; sleep 4
 shot
 cp "$work/entry/shot-2.png" docs/menu.png
 xdotool mousemove --window "$window" 640 506 click 1; sleep 0.8

@@ -9,6 +9,7 @@ shot() {
     --size 1280x720 --screenshot "$2" --frames 40 >/dev/null 2>&1
 }
 shot "Model Sheet" docs/model-sheet.png
+shot "Benchmark Jungle" docs/benchmark-jungle.png
 for group in characters weapons machines vehicles jungle props; do
   shot "Model Sheet ${group^}" "docs/model-sheet-$group.png"
 done

@@ -23,6 +23,15 @@ void NamedMessageToTenComponents(benchmark::State& state) {
 }
 BENCHMARK(NamedMessageToTenComponents);
 
+// The same send by a name resolved once at the call site.
+void NamedMessageByNameResolvedOnce(benchmark::State& state) {
+    SceneObject* target = objectWithCounters();
+    static const MessageName kHit("Hit");
+    for (auto _ : state) benchmark::DoNotOptimize(sendMessage(*target, kHit, 1.0f));
+    World::get().reset();
+}
+BENCHMARK(NamedMessageByNameResolvedOnce);
+
 void DirectVirtualCallToTenComponents(benchmark::State& state) {
     SceneObject* target = objectWithCounters();
     std::vector<TickCounter*> counters = target->getAll<TickCounter>();

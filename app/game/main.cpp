@@ -139,7 +139,7 @@ bool given(const Options& o, const char* option) {
 bool combines(const Options& o) {
     if (o.headless)
         for (const char* windowOnly : {"--windowed", "--fullscreen", "--size", "--screenshot", "--gui-record",
-                                       "--benchmark-frames", "--frame-times", "--touch", "--shots", "--demo"})
+                                       "--benchmark-frames", "--frame-times", "--touch", "--shots", "--ads", "--demo"})
             if (given(o, windowOnly)) return refuse(std::string(windowOnly) + " needs the window; it does not go with --headless");
     if (!o.scenario.empty()) {
         for (const char* own : {"--scene", "--frames", "--benchmark-frames", "--touch", "--ads", "--frame-times", "--demo"})

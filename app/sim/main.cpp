@@ -4,6 +4,7 @@
 
 #include "app/sim/DemoRun.h"
 #include "app/sim/SceneCheck.h"
+#include "app/sim/SimBench.h"
 #include "platform/engine/Engine.h"
 #include "platform/headless/ScenarioRunner.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
         Engine engine;
         return runSceneCheck(check, std::cout);
     }
+    if (wantsSimBench(argc, argv)) return runSimBench(argc, argv);
     RunnerOptions options;
     std::string error;
     if (!parseRunnerArguments(argc, argv, options, error)) {

@@ -18,6 +18,20 @@ bool skipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int
     return true;
 }
 
+// A model file is self-contained: a buffer or image naming another file
+// ("uri": "/some/path") must not make the loader read it.
+// Said to exist, so that the refusal below is what the error tells.
+bool anyFile(const std::string&, void*) { return true; }
+std::string samePath(const std::string& path, void*) { return path; }
+bool refuseRead(std::vector<unsigned char>*, std::string* err, const std::string& path, void*) {
+    if (err) *err = "it refers to another file (" + path + "); our models keep everything in the .glb";
+    return false;
+}
+bool refuseWrite(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
+    if (err) *err = "models are never written";
+    return false;
+}
+
 // Reads an accessor's elements as floats (normalised integers scaled to 0..1),
 // after checking that every byte it names lies inside its buffer.
 class AccessorReader {
@@ -354,6 +368,7 @@ bool readModelFile(const std::string& file, Model& model, std::string& error) {
 
     tinygltf::TinyGLTF loader;
     loader.SetImageLoader(skipImage, nullptr);
+    loader.SetFsCallbacks({anyFile, samePath, refuseRead, refuseWrite, nullptr});
     tinygltf::Model gltf;
     std::string err, warn;
     if (!loader.LoadBinaryFromMemory(&gltf, &err, &warn, bytes.data(), unsigned(bytes.size()), "")) {

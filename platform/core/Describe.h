@@ -397,6 +397,9 @@ bool registerComponent(const char* name) {
     ClassInfo& info = Registry::instance().add(name, std::type_index(typeid(T)));
     info.create = [] { return std::make_unique<T>(); };
     info.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    // A handler not overridden anywhere names Component's own member.
+    info.answersContactStay = !std::is_same_v<decltype(&T::onContactStay), void (Component::*)(const Contact&)>;
+    info.answersTriggerStay = !std::is_same_v<decltype(&T::onTriggerStay), void (Component::*)(Collider&)>;
     ClassBuilder<T> builder(info);
     T::describe(builder);
     info.index();

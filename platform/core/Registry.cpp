@@ -1,6 +1,10 @@
 #include "platform/core/Registry.h"
 
 #include <algorithm>
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <unordered_map>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +58,40 @@ const Operation* ClassInfo::operation(std::string_view opName) const {
     auto it = operationIndex_.find(opName);
     return it == operationIndex_.end() ? nullptr : &operations[it->second];
 }
+
+const Operation* ClassInfo::resolve(const MessageName& message) const {
+    if (byMessage_.size() <= message.id()) byMessage_.resize(MessageName::count(), &unresolved_);
+    return byMessage_[message.id()] = operation(message.name());
+}
+
+namespace {
+// Interned names: each string is stored once and never moves.
+struct MessageNames {
+    std::mutex lock;
+    std::deque<std::string> names;
+    std::unordered_map<std::string_view, std::uint32_t> ids;
+    std::atomic<std::uint32_t> count{0};
+};
+MessageNames& messageNames() {
+    static MessageNames names;
+    return names;
+}
+}  // namespace
+
+MessageName::MessageName(std::string_view name) {
+    MessageNames& all = messageNames();
+    std::lock_guard<std::mutex> hold(all.lock);
+    auto it = all.ids.find(name);
+    if (it == all.ids.end()) {
+        all.names.emplace_back(name);
+        it = all.ids.emplace(all.names.back(), std::uint32_t(all.names.size() - 1)).first;
+        all.count.store(std::uint32_t(all.names.size()));
+    }
+    name_ = it->first;
+    id_ = it->second;
+}
+
+std::uint32_t MessageName::count() { return messageNames().count.load(); }
 
 bool ClassInfo::isA(const ClassInfo& other) const {
     if (&other == this || other.type == type) return true;

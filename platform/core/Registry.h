@@ -83,10 +83,19 @@ public:
 
     const FieldInfo* field(std::string_view fieldName) const;
     const Operation* operation(std::string_view opName) const;
+    // The same, remembered per name: a lookup by number after the first.
+    const Operation* operation(const MessageName& message) const {
+        if (message.id() < byMessage_.size() && byMessage_[message.id()] != &unresolved_) return byMessage_[message.id()];
+        return resolve(message);
+    }
     // True when instances of this class are also instances of `other`: the
     // same C++ type, or one of the bases it inherits the table of.
     bool isA(const ClassInfo& other) const;
     std::function<bool(const Component&)> isInstance;
+    // Whether the class answers "stay" reports at all: physics builds none for
+    // pairs whose components all keep the empty default.
+    bool answersContactStay = true;
+    bool answersTriggerStay = true;
 
     void index();
 
@@ -99,6 +108,9 @@ private:
     using NameIndex = std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>>;
     NameIndex fieldIndex_;
     NameIndex operationIndex_;
+    static inline const Operation unresolved_{};
+    const Operation* resolve(const MessageName& message) const;
+    mutable std::vector<const Operation*> byMessage_;
 };
 
 class Registry {

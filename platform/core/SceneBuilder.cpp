@@ -2,6 +2,8 @@
 // references resolve and creation runs.
 #include "platform/core/SceneLoader.h"
 
+#include <algorithm>
+
 #include "platform/core/Describe.h"
 #include "platform/core/ScenePlan.h"
 #include "platform/core/World.h"
@@ -16,6 +18,7 @@ struct PendingField {
     SceneObject* holder;
     SceneObject* copyRoot;
     std::string copyName;
+    const std::vector<std::string>* copyBases;  // the other names the copy's root answers to
 };
 
 struct BuildContext {
@@ -38,8 +41,10 @@ Value plainOf(const ValuePlan& v) {
     return Value(std::move(items));
 }
 
-SceneObject* findObjectByName(SceneObject& o, const std::string& name, const std::string* rootName) {
+SceneObject* findObjectByName(SceneObject& o, const std::string& name, const std::string* rootName,
+                              const std::vector<std::string>* rootBases = nullptr) {
     if ((rootName ? *rootName : o.name()) == name) return &o;
+    if (rootBases && std::find(rootBases->begin(), rootBases->end(), name) != rootBases->end()) return &o;
     for (auto& c : o.children())
         if (SceneObject* f = findObjectByName(*c, name, nullptr)) return f;
     return nullptr;
@@ -51,7 +56,7 @@ SceneObject* resolveObject(const RefPlan& ref, const PendingField& p, const Buil
     auto [first, rest] = splitFirstSegment(ref.path);
     auto descend = [&](SceneObject* o) { return !o ? nullptr : rest.empty() ? o : o->findChild(rest); };
     if (ref.fromTemplate && p.copyRoot)
-        if (SceneObject* f = findObjectByName(*p.copyRoot, first, &p.copyName)) return descend(f);
+        if (SceneObject* f = findObjectByName(*p.copyRoot, first, &p.copyName, p.copyBases)) return descend(f);
     if (ctx.sceneRoots.empty()) return World::get().findPath(ref.path);
     for (SceneObject* r : ctx.sceneRoots)
         if (SceneObject* f = findObjectByName(*r, first, nullptr)) return descend(f);
@@ -83,7 +88,8 @@ Value resolveValue(const ValuePlan& v, const PendingField& p, const BuildContext
 class SceneBuilder {
 public:
     static SceneObject* build(const ObjectPlan& plan, SceneObject* parent, BuildContext& ctx, SceneObject* copyRoot,
-                              const std::string& copyName, const std::string* nameOverride) {
+                              const std::string& copyName, const std::string* nameOverride,
+                              const std::vector<std::string>* copyBases = nullptr) {
         auto owned = std::make_unique<SceneObject>(nameOverride ? *nameOverride : plan.name);
         SceneObject& o = *owned;
         o.tag_ = plan.tag;
@@ -97,6 +103,7 @@ public:
             copyRoot = &o;
         }
         const std::string& rootName = plan.copyRoot ? plan.templateName : copyName;
+        const std::vector<std::string>* rootBases = plan.copyRoot ? &plan.baseTemplateNames : copyBases;
         for (auto& cs : plan.components) {
             std::unique_ptr<Component> c = cs.cls->create();
             c->object_ = &o;
@@ -104,9 +111,10 @@ public:
             c->enabled_ = cs.enabled;
             Component* comp = c.get();
             o.components_.push_back(std::move(c));
+            SceneObject::componentSetChanged();
             for (auto& fs : cs.fields) {
                 if (hasRefs(fs.value)) {
-                    ctx.pending.push_back({Ref<Component>(comp), fs.field, &fs.value, &o, copyRoot, rootName});
+                    ctx.pending.push_back({Ref<Component>(comp), fs.field, &fs.value, &o, copyRoot, rootName, rootBases});
                     continue;
                 }
                 std::string error;
@@ -114,7 +122,7 @@ public:
                     Log::instance().error(plan.file + ": " + fs.pointer + ": " + error);
             }
         }
-        for (auto& child : plan.children) build(child, &o, ctx, copyRoot, rootName, nullptr);
+        for (auto& child : plan.children) build(child, &o, ctx, copyRoot, rootName, nullptr, rootBases);
         return &o;
     }
 

@@ -1,6 +1,7 @@
 #include "platform/core/SceneObject.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/core/Registry.h"
 #include "platform/core/World.h"
@@ -239,7 +240,16 @@ bool SceneObject::isDescendantOf(const SceneObject& ancestor) const {
 
 // ---------------------------------------------------------------- components
 
+namespace {
+std::atomic<std::uint64_t> componentSetVersion_{0};
+}
+
+std::uint64_t SceneObject::componentSetVersion() { return componentSetVersion_.load(std::memory_order_relaxed); }
+
+void SceneObject::componentSetChanged() { componentSetVersion_.fetch_add(1, std::memory_order_relaxed); }
+
 Component* SceneObject::add(const ClassInfo& cls) {
+    componentSetChanged();
     std::unique_ptr<Component> c = cls.create();
     c->object_ = this;
     c->class_ = &cls;

@@ -98,6 +98,10 @@ public:
     // Components.
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     Component* add(const ClassInfo& cls);
+    // Counts every component added to or removed from any object, so that
+    // caches of who answers what (physics "stay" reports) know when to look again.
+    static std::uint64_t componentSetVersion();
+    static void componentSetChanged();
     template <class T>
     T* add();
     template <class T>

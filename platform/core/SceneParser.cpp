@@ -2,6 +2,7 @@
 // reference) that building can trust.
 #include "platform/core/SceneLoader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -111,9 +112,11 @@ public:
         plan.file = in.file();
         plan.pointer = pointer;
         in.rejectUnknownKeys(j, pointer, {"name", "tag", "layer", "active", "position", "rotation", "quaternion", "scale",
-                                          "components", "children", "instance", "set"});
+                                          "components", "children", "instance", "set", "extend"});
         if (j.contains("set") && !j.contains("instance"))
             in.fail(at(pointer, "set"), "\"set\" is only allowed beside \"instance\"");
+        if (j.contains("extend") && !j.contains("instance"))
+            in.fail(at(pointer, "extend"), "\"extend\" is only allowed beside \"instance\"");
         if (j.contains("rotation") && j.contains("quaternion"))
             in.fail(at(pointer, "quaternion"), "give either \"rotation\" or \"quaternion\", not both");
 
@@ -149,6 +152,7 @@ public:
             for (std::size_t i = 0; i < list.size(); ++i)
                 plan.children.push_back(parseObject(list[i], in, at(at(pointer, "children"), i), inTemplate));
         }
+        if (j.contains("extend")) applyExtends(plan, j["extend"], in, at(pointer, "extend"), inTemplate);
         if (j.contains("set")) applySets(plan, j["set"], in, at(pointer, "set"), inTemplate);
         return plan;
     }
@@ -167,6 +171,8 @@ private:
         json withName = node;
         if (withName.is_object() && !withName.contains("name") && !withName.contains("instance")) withName["name"] = name;
         auto plan = std::make_shared<ObjectPlan>(parseObject(withName, in, source.pointer, true));
+        // A template built on another keeps answering, in that one's references, to its names.
+        if (withName.is_object() && withName.contains("instance")) plan->baseTemplateNames.push_back(plan->templateName);
         plan->name = name;
         plan->copyRoot = true;
         plan->templateName = name;
@@ -350,6 +356,50 @@ private:
     }
 
     // "Child/Path:Class[k].field", "Child:tag", ".:layer".
+    // The object at PATH inside a template copy ("." is the copy itself).
+    static ObjectPlan* planAt(ObjectPlan& root, std::string path) {
+        ObjectPlan* target = &root;
+        if (path == ".") return target;
+        if (path.rfind("./", 0) == 0) path = path.substr(2);
+        std::stringstream segments(path);
+        std::string segment;
+        while (std::getline(segments, segment, '/')) {
+            ObjectPlan* next = nullptr;
+            for (auto& c : target->children)
+                if (c.name == segment) {
+                    next = &c;
+                    break;
+                }
+            if (!next) return nullptr;
+            target = next;
+        }
+        return target;
+    }
+
+    // "extend": {"Child/Path": {"components": [...], "children": [...]}} adds to objects inside the copy,
+    // so a template can grow a rig that another template defines without repeating it.
+    void applyExtends(ObjectPlan& root, const json& extends, const JsonReader& in, const std::string& pointer,
+                      bool inTemplate) {
+        in.object(extends, pointer, "an object of paths");
+        for (auto& [path, addition] : extends.items()) {
+            const std::string where = at(pointer, path);
+            in.object(addition, where, "an object with \"components\" and \"children\"");
+            in.rejectUnknownKeys(addition, where, {"components", "children"});
+            ObjectPlan* target = planAt(root, path);
+            if (!target) in.fail(where, "no object \"" + path + "\" in the copy");
+            if (addition.contains("components")) {
+                const json& list = in.list(addition["components"], at(where, "components"), "a list of components");
+                for (std::size_t i = 0; i < list.size(); ++i)
+                    target->components.push_back(parseComponent(list[i], in, at(at(where, "components"), i), inTemplate));
+            }
+            if (addition.contains("children")) {
+                const json& list = in.list(addition["children"], at(where, "children"), "a list of objects");
+                for (std::size_t i = 0; i < list.size(); ++i)
+                    target->children.push_back(parseObject(list[i], in, at(at(where, "children"), i), inTemplate));
+            }
+        }
+    }
+
     void applySets(ObjectPlan& root, const json& sets, const JsonReader& in, const std::string& pointer,
                    bool inTemplate) {
         in.object(sets, pointer, "an object of addresses");
@@ -464,6 +514,8 @@ const ObjectPlan* planChild(const ObjectPlan& from, const std::string& rest) {
 
 const ObjectPlan* findPlanByName(const ObjectPlan& o, const std::string& name, bool isCopyRoot) {
     if ((isCopyRoot ? o.templateName : o.name) == name) return &o;
+    if (isCopyRoot && std::find(o.baseTemplateNames.begin(), o.baseTemplateNames.end(), name) != o.baseTemplateNames.end())
+        return &o;
     for (auto& c : o.children)
         if (const ObjectPlan* f = findPlanByName(c, name, false)) return f;
     return nullptr;

@@ -48,6 +48,7 @@ struct ObjectPlan {
     std::vector<ObjectPlan> children;
     bool copyRoot = false;     // the root of a template copy
     std::string templateName;  // its template's key
+    std::vector<std::string> baseTemplateNames;  // the templates it is built on, whose names its root also answers to
     std::string file;
     std::string pointer;
 };

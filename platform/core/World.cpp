@@ -1,6 +1,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +49,10 @@ void World::removeSubsystem(EngineSubsystem* subsystem) { std::erase(subsystems_
 void World::runFrame() { runFrame(frameTime_); }
 
 void World::runFrame(double realDelta) {
+    if (profiling_) {
+        runFrameProfiled(realDelta);
+        return;
+    }
     inFrame_ = true;
     advanceClocks(realDelta);
     updateBackgroundLoads();
@@ -65,6 +70,65 @@ void World::runFrame(double realDelta) {
     for (auto* s : subsystems_) s->frameEnd();
     inFrame_ = false;
     for (auto* s : subsystems_) s->render();
+}
+
+namespace {
+using ProfileClock = std::chrono::steady_clock;
+double secondsSince(ProfileClock::time_point start) {
+    return std::chrono::duration<double>(ProfileClock::now() - start).count();
+}
+}  // namespace
+
+// The same frame as runFrame, each part timed.
+void World::runFrameProfiled(double realDelta) {
+    const auto frameStart = ProfileClock::now();
+    profile_ = {};
+    profile_.subsystems.reserve(subsystems_.size());
+    for (auto* s : subsystems_) profile_.subsystems.emplace_back(s, 0.0);
+    auto timeSubsystems = [this](void (EngineSubsystem::*hook)()) {
+        for (std::size_t i = 0; i < subsystems_.size(); ++i) {
+            const auto start = ProfileClock::now();
+            (subsystems_[i]->*hook)();
+            for (auto& [s, seconds] : profile_.subsystems)
+                if (s == subsystems_[i]) seconds += secondsSince(start);
+        }
+    };
+    auto timed = [](double& into, auto&& part) {
+        const auto start = ProfileClock::now();
+        part();
+        into += secondsSince(start);
+    };
+    inFrame_ = true;
+    advanceClocks(realDelta);
+    updateBackgroundLoads();
+    timeSubsystems(&EngineSubsystem::frameStart);
+    timeSubsystems(&EngineSubsystem::sampleInput);
+    timed(profile_.components, [this] { runFirstTicks(); });
+    if (physicsStep_ > 0.0f) {
+        auto ticks = std::int64_t(std::floor((physicsAccumulator_ + kPhysicsSlack) / double(physicsStep_)));
+        for (std::int64_t i = 0; i < ticks; ++i) {
+            timed(profile_.components, [this] { runPhase(&Component::onPhysicsTick); });
+            timed(profile_.physics, [this] {
+                for (auto* s : subsystems_) s->physicsStep(physicsStep_);
+                for (auto* s : subsystems_) s->physicsReports();
+            });
+        }
+        physicsAccumulator_ -= double(ticks) * double(physicsStep_);
+        if (physicsAccumulator_ < 0.0) physicsAccumulator_ = 0.0;
+    }
+    timed(profile_.components, [this] {
+        runFirstTicks();
+        runPhase(&Component::onFrameTick);
+        runDue();
+        runPhase(&Component::onLateTick);
+    });
+    timed(profile_.gui, [this] { runGuiPhase(); });
+    applyDestroys();
+    applySceneSwitch();
+    timeSubsystems(&EngineSubsystem::frameEnd);
+    inFrame_ = false;
+    for (auto* s : subsystems_) s->render();
+    profile_.frame = secondsSince(frameStart);
 }
 
 void World::advanceClocks(double realDelta) {
@@ -321,6 +385,7 @@ void World::applyDestroys() {
         c->onDestroy();
         auto& list = c->object_->components_;
         std::erase_if(list, [c](auto& p) { return p.get() == c; });
+        SceneObject::componentSetChanged();
     }
     auto objects = std::move(pendingDestroys_);
     pendingDestroys_.clear();
@@ -379,6 +444,24 @@ SceneObject* World::findPath(std::string_view path) const {
 
 // ---------------------------------------------------------------- messages
 
+void World::deliver(SceneObject& object, const MessageName& message, const MessageArg& arg, bool& reached) {
+    if (!object.activeInHierarchy()) return;
+    const std::size_t count = object.components_.size();
+    const ClassInfo* lastClass = nullptr;
+    const Operation* op = nullptr;
+    for (std::size_t i = 0; i < count && i < object.components_.size(); ++i) {
+        Component* c = object.components_[i].get();
+        if (c->class_ != lastClass) {
+            lastClass = c->class_;
+            op = lastClass->operation(message);
+            if (op && !op->receive) op = nullptr;
+        }
+        if (!op) continue;
+        reached = true;
+        op->receive(*c, arg);
+    }
+}
+
 void World::deliver(SceneObject& object, std::string_view message, const MessageArg& arg, bool& reached) {
     if (!object.activeInHierarchy()) return;
     // Handlers may add components; visit the ones present now.
@@ -398,6 +481,20 @@ void World::deliver(SceneObject& object, std::string_view message, const Message
 }
 
 bool World::sendMessage(SceneObject& to, std::string_view message, MessageArg arg, Receiver receiver, MessageForm form) {
+    return send(to, message, arg, receiver, form);
+}
+
+bool World::sendMessage(SceneObject& to, const MessageName& message, MessageArg arg, Receiver receiver, MessageForm form) {
+    return send(to, message, arg, receiver, form);
+}
+
+namespace {
+std::string_view nameOf(std::string_view message) { return message; }
+std::string_view nameOf(const MessageName& message) { return message.name(); }
+}  // namespace
+
+template <class Name>
+bool World::send(SceneObject& to, const Name& message, const MessageArg& arg, Receiver receiver, MessageForm form) {
     bool reached = false;
     // Objects are freed only at the end of the frame, so `to` outlives the delivery.
     switch (form) {
@@ -414,7 +511,7 @@ bool World::sendMessage(SceneObject& to, std::string_view message, MessageArg ar
         }
     }
     if (!reached && receiver == Receiver::Required)
-        Log::instance().error("no receiver for message \"" + std::string(message) + "\" on \"" +
+        Log::instance().error("no receiver for message \"" + std::string(nameOf(message)) + "\" on \"" +
                               to.name() + "\"");
     return reached;
 }

@@ -38,6 +38,16 @@ public:
     virtual void reset() {}
 };
 
+// Where one frame's time went, in seconds, while profiling is on (thicket-sim --bench).
+struct FrameProfile {
+    double frame = 0.0;
+    double components = 0.0;  // every component phase: first, physics, frame, late ticks and due calls
+    double physics = 0.0;     // the physics steps and their reports
+    double gui = 0.0;
+    // Each subsystem's frame start and end (the navigation bake and path budget, audio...).
+    std::vector<std::pair<const EngineSubsystem*, double>> subsystems;
+};
+
 // A background scene load that a loading screen can show.
 struct SceneLoad {
     std::string scene;
@@ -98,8 +108,14 @@ public:
     }
     const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
 
+    void setProfiling(bool on) { profiling_ = on; }
+    bool profiling() const { return profiling_; }
+    const FrameProfile& lastFrameProfile() const { return profile_; }
+
     // Named messages. Returns whether any handler was reached.
     bool sendMessage(SceneObject& to, std::string_view message, MessageArg arg = {},
+                     Receiver receiver = Receiver::Optional, MessageForm form = MessageForm::Send);
+    bool sendMessage(SceneObject& to, const MessageName& message, MessageArg arg = {},
                      Receiver receiver = Receiver::Optional, MessageForm form = MessageForm::Send);
 
     // Sequences and delayed calls (normally reached through Component).
@@ -163,6 +179,7 @@ private:
     void runPhysicsTicks();
     void runPhase(void (Component::*tick)());
     void runGuiPhase();
+    void runFrameProfiled(double realDelta);
     void runDue();
     void resume(SequenceRun& run);
     void sweepSequences();
@@ -175,6 +192,9 @@ private:
     std::vector<Component*> tickingComponents() const;
     bool requestLoad(const SceneDefinition* scene, std::string_view what);
     void deliver(SceneObject& object, std::string_view message, const MessageArg& arg, bool& reached);
+    void deliver(SceneObject& object, const MessageName& message, const MessageArg& arg, bool& reached);
+    template <class Name>
+    bool send(SceneObject& to, const Name& message, const MessageArg& arg, Receiver receiver, MessageForm form);
 
     friend class SceneObject;
     friend class Component;
@@ -198,6 +218,8 @@ private:
 
     std::vector<EngineSubsystem*> subsystems_;
     GuiDriver guiDriver_;
+    bool profiling_ = false;
+    FrameProfile profile_;
 
     double frameTime_ = 1.0 / 60.0;
     float physicsStep_ = 0.02f;
@@ -222,6 +244,19 @@ inline bool sendUpwards(SceneObject& to, std::string_view message, MessageArg ar
     return World::get().sendMessage(to, message, arg, receiver, MessageForm::Upwards);
 }
 inline bool broadcastMessage(SceneObject& to, std::string_view message, MessageArg arg = {},
+                             Receiver receiver = Receiver::Optional) {
+    return World::get().sendMessage(to, message, arg, receiver, MessageForm::Broadcast);
+}
+// The same by a name resolved once (see MessageName).
+inline bool sendMessage(SceneObject& to, const MessageName& message, MessageArg arg = {},
+                        Receiver receiver = Receiver::Optional) {
+    return World::get().sendMessage(to, message, arg, receiver, MessageForm::Send);
+}
+inline bool sendUpwards(SceneObject& to, const MessageName& message, MessageArg arg = {},
+                        Receiver receiver = Receiver::Optional) {
+    return World::get().sendMessage(to, message, arg, receiver, MessageForm::Upwards);
+}
+inline bool broadcastMessage(SceneObject& to, const MessageName& message, MessageArg arg = {},
                              Receiver receiver = Receiver::Optional) {
     return World::get().sendMessage(to, message, arg, receiver, MessageForm::Broadcast);
 }

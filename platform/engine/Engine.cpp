@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/base/Prefs.h"

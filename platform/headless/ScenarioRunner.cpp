@@ -86,6 +86,7 @@ const char* runnerHelp() {
            "  --assets DIR    the assets folder (default: found beside the executable)\n"
            "  --prefs DIR     the preferences store (default: a fresh temporary folder)\n"
            "  --help          this text\n"
+           "  --check SCENE.json...  check scene files without playing them: one line a problem, exit 1 if any\n"
            "  --check         check scene files instead: one line for each problem, exit 1 when there is one\n"
            "Exit codes: 0 all passed, 1 an expectation failed, 2 the scenario could not be used.\n";
 }

@@ -1,5 +1,6 @@
 #include "platform/navigation/NavAgent.h"
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -144,7 +145,27 @@ bool NavAgent::warp(Vec3 position) {
     return true;
 }
 
+namespace {
+double profiledSeconds = 0.0;
+}
+
+double NavAgent::takeProfiledSeconds() {
+    const double seconds = profiledSeconds;
+    profiledSeconds = 0.0;
+    return seconds;
+}
+
 void NavAgent::onFrameTick() {
+    if (!World::get().profiling()) {
+        walk();
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    walk();
+    profiledSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void NavAgent::walk() {
     const float dt = Clock::deltaTime();
     if (dt <= 0.0f) return;
     if (updatePosition) {

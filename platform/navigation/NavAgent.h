@@ -60,11 +60,14 @@ public:
     void onEnable() override;
     void onDisable() override;
     void onFrameTick() override;
+    // Seconds every agent's frame tick took since the last call, counted only while the world profiles.
+    static double takeProfiledSeconds();
 
 private:
     enum class State { Idle, Pending, Following, Failed };
 
     void askForPath();
+    void walk();
     void findPath();
     void walk(float dt);
     void turn(float dt);

@@ -59,16 +59,17 @@ public:
         }
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
-        nearest[0] = found;
+        closest = found;
         return r.m_hitFraction;
     }
 
     struct Found {
-        float fraction;
-        btVector3 normal;
-        ColliderState* collider;
+        float fraction = 1.0f;
+        btVector3 normal{0, 0, 0};
+        ColliderState* collider = nullptr;
     };
-    std::map<std::uint64_t, Found> nearest;
+    Found closest;                           // a single ray: the nearest hit, no allocation
+    std::map<std::uint64_t, Found> nearest;  // every collider's nearest, for a ray that wants all
 
 private:
     const WorldState& ws_;
@@ -149,8 +150,10 @@ struct CapsuleProbe {
           pose(toBt(p0 == p1 ? Quat::identity() : fromToRotation(Vec3::up(), p1 - p0)), toBt((p0 + p1) * 0.5f)) {}
 };
 
+// `all` collects every collider's nearest hit into `hits`; otherwise only the
+// nearest goes to `nearestHit`, without touching the heap.
 bool castRay(Vec3 origin, Vec3 direction, float maxDistance, const QueryFilter& filter, bool all,
-             std::vector<RayHit>& hits) {
+             std::vector<RayHit>& hits, RayHit* nearestHit = nullptr) {
     if (!finite(origin) || !finite(direction) || std::isnan(maxDistance)) {
         Log::instance().error("ray query: origin and direction must be finite vectors");
         return false;
@@ -164,6 +167,12 @@ bool castRay(Vec3 origin, Vec3 direction, float maxDistance, const QueryFilter& 
     const btVector3 to = toBt(origin + dir * reach);
     RayCollector collector(ws, filter, all, to - from);
     ws.world->rayTest(from, to, collector);
+    if (!all) {
+        if (!collector.closest.collider) return false;
+        const float travelled = collector.closest.fraction * reach;
+        *nearestHit = toRayHit(*collector.closest.collider, origin + dir * travelled, toVec(collector.closest.normal), travelled);
+        return true;
+    }
     for (auto& [serial, found] : collector.nearest) {
         const float travelled = found.fraction * reach;
         hits.push_back(toRayHit(*found.collider, origin + dir * travelled, toVec(found.normal), travelled));
@@ -218,8 +227,8 @@ bool sweep(WorldState& ws, const btConvexShape& shape, const btTransform& from, 
 bool ray(WorldState& ws, const btVector3& from, const btVector3& to, const QueryFilter& filter, SweepHit& hit) {
     RayCollector collector(ws, filter, false, to - from);
     ws.world->rayTest(from, to, collector);
-    if (collector.nearest.empty()) return false;
-    const auto& found = collector.nearest.begin()->second;
+    if (!collector.closest.collider) return false;
+    const auto& found = collector.closest;
     hit = {found.fraction, from.lerp(to, found.fraction), found.normal.normalized(), found.collider};
     return true;
 }
@@ -239,10 +248,8 @@ SceneObject* RayHit::object() const { return collider ? &collider->hitObject() :
 
 bool Physics::raycast(Vec3 origin, Vec3 direction, RayHit& hit, float maxDistance, LayerMask mask,
                       QueryTriggers triggers) {
-    std::vector<RayHit> hits;
-    if (!castRay(origin, direction, maxDistance, filterFor(mask, triggers), false, hits)) return false;
-    hit = hits.front();
-    return true;
+    std::vector<RayHit> none;
+    return castRay(origin, direction, maxDistance, filterFor(mask, triggers), false, none, &hit);
 }
 
 bool Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, QueryTriggers triggers) {

@@ -21,6 +21,10 @@ constexpr float kFriction = 0.5f;
 constexpr float kBareBodyRadius = 0.5f;
 constexpr float kLightestBody = 1e-4f;
 constexpr float kPoseTolerance = 1e-6f;
+// The broadphase moves objects that stopped moving into its tree of fixed
+// objects one by one, a step or two after they stop; a step later the tree is
+// rebuilt whole, as good as a tree of objects the library updates every step.
+constexpr int kStepsBeforeFixedTreeRebuild = 3;
 
 WorldState* current = nullptr;
 
@@ -160,6 +164,7 @@ void WorldState::clear() {
     gravity = kDefaultGravity;
     nextSerial = 1;
     caughtUp = 0;
+    stepsSinceStaticChange_ = -1;
     destroyLibraryWorld();
     createLibraryWorld();
 }
@@ -179,14 +184,18 @@ void WorldState::addCollider(Collider& c) {
     prepareWaiting();
 }
 
-void WorldState::removeCollider(Collider& c) {
+void WorldState::removeCollider(Collider& c, bool batch) {
     ColliderState* state = c.state_;
     if (!state) return;
     detach(*state);
     dropPairsOf(*state);
     std::erase(fresh, state);
     c.state_ = nullptr;
-    std::erase_if(colliders, [state](const auto& p) { return p.get() == state; });
+    if (batch) {
+        state->collider = nullptr;
+    } else {
+        std::erase_if(colliders, [state](const auto& p) { return p.get() == state; });
+    }
     prepareWaiting();
 }
 
@@ -207,19 +216,19 @@ void WorldState::addBody(RigidBody& r) {
     BodyState& added = *state;
     bodies.push_back(std::move(state));
     r.state_ = &added;
+    waiting.push_back(&added);
     // The colliders at and below the body's object that have no nearer body move with it now.
-    SceneObject& home = r.object();
-    for (auto& c : colliders) {
-        SceneObject& o = c->collider->object();
-        if ((&o == &home || o.isDescendantOf(home)) && bodyFor(*c->collider) != c->body)
-            rebuildCollider(*c, c->collider->shape(), o.lossyScale(), &added);
-    }
+    std::vector<ColliderState*> under;
+    collectColliders(r.object(), under);
+    std::sort(under.begin(), under.end(), [](const ColliderState* x, const ColliderState* y) { return x->serial < y->serial; });
+    for (ColliderState* c : under)
+        if (bodyFor(*c->collider) != c->body) rebuildCollider(*c, c->collider->shape(), c->collider->object().lossyScale(), &added);
     added.body->setLinearVelocity(toBt(r.velocity_));
     added.body->setAngularVelocity(toBt(r.angularVelocity_));
     prepareWaiting();
 }
 
-void WorldState::removeBody(RigidBody& r) {
+void WorldState::removeBody(RigidBody& r, bool batch) {
     BodyState* state = r.state_;
     if (!state) return;
     r.velocity_ = toVec(state->body->getLinearVelocity());
@@ -227,16 +236,40 @@ void WorldState::removeBody(RigidBody& r) {
     takeOut(*state);
     r.state_ = nullptr;
     // Its colliders stay: with the next body up, or static.
-    for (auto& c : colliders)
-        if (c->body == state)
-            rebuildCollider(*c, c->collider->shape(), c->collider->object().lossyScale(), bodyFor(*c->collider));
-    std::erase_if(bodies, [state](const auto& p) { return p.get() == state; });
+    std::vector<ColliderState*> staying = state->parts;
+    staying.insert(staying.end(), state->riders.begin(), state->riders.end());
+    std::sort(staying.begin(), staying.end(), [](const ColliderState* x, const ColliderState* y) { return x->serial < y->serial; });
+    for (ColliderState* c : staying)
+        if (c->body == state) rebuildCollider(*c, c->collider->shape(), c->collider->object().lossyScale(), bodyFor(*c->collider));
+    std::erase(waiting, state);
+    if (batch) {
+        state->component = nullptr;
+    } else {
+        std::erase_if(bodies, [state](const auto& p) { return p.get() == state; });
+    }
     prepareWaiting();
 }
 
+void WorldState::markRebuild(BodyState& b) {
+    b.needsRebuild = true;
+    waiting.push_back(&b);
+}
+
+// In joining order, as a walk over every body would meet them.
 void WorldState::prepareWaiting() {
-    for (auto& b : bodies)
+    if (waiting.empty()) return;
+    std::vector<BodyState*> due;
+    due.swap(waiting);
+    std::sort(due.begin(), due.end(), [](const BodyState* x, const BodyState* y) { return x->serial < y->serial; });
+    due.erase(std::unique(due.begin(), due.end()), due.end());
+    for (BodyState* b : due)
         if (b->needsRebuild || !b->inWorld) prepare(*b);
+}
+
+void WorldState::collectColliders(SceneObject& o, std::vector<ColliderState*>& out) {
+    for (auto& component : o.components())
+        if (auto* c = dynamic_cast<Collider*>(component.get()); c && c->state_) out.push_back(c->state_);
+    for (auto& child : o.children()) collectColliders(*child, out);
 }
 
 void WorldState::removeUnder(SceneObject& root) {
@@ -248,11 +281,13 @@ void WorldState::removeAll(const std::function<bool(SceneObject&)>& belongs) {
     std::vector<Collider*> goingColliders;
     for (auto& c : colliders)
         if (belongs(c->collider->object())) goingColliders.push_back(c->collider);
-    for (Collider* c : goingColliders) removeCollider(*c);
+    for (Collider* c : goingColliders) removeCollider(*c, true);
+    std::erase_if(colliders, [](const auto& p) { return p->collider == nullptr; });
     std::vector<RigidBody*> goingBodies;
     for (auto& b : bodies)
         if (belongs(b->component->object())) goingBodies.push_back(b->component);
-    for (RigidBody* r : goingBodies) removeBody(*r);
+    for (RigidBody* r : goingBodies) removeBody(*r, true);
+    std::erase_if(bodies, [](const auto& p) { return p->component == nullptr; });
 }
 
 BodyState* WorldState::bodyFor(const Collider& c) const {
@@ -283,9 +318,10 @@ void WorldState::rebuildCollider(ColliderState& c, const ColliderShape& shape, V
         std::sort(body->parts.begin(), body->parts.end(),
                   [](const ColliderState* x, const ColliderState* y) { return x->serial < y->serial; });
         takeOut(*body);
-        body->needsRebuild = true;
+        markRebuild(*body);
     } else {
         makeStandalone(c);
+        if (body) body->riders.push_back(&c);
     }
 }
 
@@ -293,12 +329,14 @@ void WorldState::detach(ColliderState& c) {
     if (c.standalone) {
         world->removeCollisionObject(c.standalone.get());
         c.standalone.reset();
+        ++c.presence;
+        if (c.body) std::erase(c.body->riders, &c);
     } else if (c.body) {
         // Out of the world first, so no pair still reads the shape that goes.
         takeOut(*c.body);
         if (c.body->compound) c.body->compound->removeChildShape(c.shape.shape.get());
         std::erase(c.body->parts, &c);
-        c.body->needsRebuild = true;
+        markRebuild(*c.body);
     }
     c.body = nullptr;
 }
@@ -320,7 +358,9 @@ void WorldState::makeStandalone(ColliderState& c) {
     object->setWorldTransform(pose);
     object->setInterpolationWorldTransform(pose);
     world->addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    if (flags == btCollisionObject::CF_STATIC_OBJECT) stepsSinceStaticChange_ = 0;
     c.standalone = std::move(object);
+    ++c.presence;
     c.syncedVersion = c.collider->object().poseVersion();
 }
 
@@ -342,6 +382,10 @@ void WorldState::refreshCollider(ColliderState& c) {
         rebuildCollider(c, shape, scale, body);
 }
 
+bool WorldState::shapeChanged(const ColliderState& c) {
+    return c.collider->trigger != c.builtTrigger || !(c.collider->shape() == c.built);
+}
+
 void WorldState::refreshShape(ColliderState& c) {
     const ColliderShape shape = c.collider->shape();
     if (!(shape == c.built) || c.collider->trigger != c.builtTrigger) rebuildCollider(c, shape, c.builtScale, c.body);
@@ -355,7 +399,10 @@ void WorldState::placeCollider(ColliderState& c) {
     if (c.standalone) {
         const btTransform pose = worldPoseOf(c);
         c.standalone->setWorldTransform(pose);
-        if (c.standalone->isStaticObject()) c.standalone->setInterpolationWorldTransform(pose);
+        if (c.standalone->isStaticObject()) {
+            c.standalone->setInterpolationWorldTransform(pose);
+            stepsSinceStaticChange_ = 0;
+        }
         world->updateSingleAabb(c.standalone.get());
         return;
     }
@@ -374,8 +421,10 @@ void WorldState::placeCollider(ColliderState& c) {
 
 void WorldState::prepare(BodyState& b) {
     // Its own colliders' fields may have changed since the last flush.
-    const std::vector<ColliderState*> parts = b.parts;
-    for (ColliderState* p : parts) refreshShape(*p);
+    if (std::any_of(b.parts.begin(), b.parts.end(), [](const ColliderState* p) { return shapeChanged(*p); })) {
+        const std::vector<ColliderState*> parts = b.parts;
+        for (ColliderState* p : parts) refreshShape(*p);
+    }
     const RigidBody& r = *b.component;
     if (changed(r.mass, b.builtMass) || r.kinematic != b.builtKinematic) b.needsRebuild = true;
     if (b.needsRebuild) rebuildBody(b);
@@ -490,11 +539,14 @@ void WorldState::takeOut(BodyState& b) {
     if (!b.inWorld) return;
     world->removeRigidBody(b.body.get());
     b.inWorld = false;
+    ++b.presence;
+    waiting.push_back(&b);
 }
 
 void WorldState::putIn(BodyState& b) {
     world->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     b.inWorld = true;
+    ++b.presence;
     // Adding resets what the library thinks of gravity; ours is per body.
     b.body->setGravity(b.component->gravity ? toBt(gravity) : btVector3(0, 0, 0));
 }
@@ -556,6 +608,10 @@ void WorldState::step(float seconds) {
         b->stepCenter = body.getCenterOfMassPosition();
     }
     world->stepSimulation(seconds, 0);
+    if (stepsSinceStaticChange_ >= 0 && ++stepsSinceStaticChange_ >= kStepsBeforeFixedTreeRebuild) {
+        broadphase->optimize();
+        stepsSinceStaticChange_ = -1;
+    }
     nextEpoch();
     for (auto& b : bodies)
         if (b->builtKinematic) {
@@ -567,7 +623,8 @@ void WorldState::step(float seconds) {
 }
 
 void WorldState::writeBack() {
-    std::vector<BodyState*> moved;
+    std::vector<BodyState*>& moved = moved_;
+    moved.clear();
     for (auto& b : bodies)
         if (b->inWorld && !b->builtKinematic && (b->awakeAtStep || b->body->isActive())) moved.push_back(b.get());
     // Parents first, so that a child body's pose is not carried off by its parent's afterwards.

@@ -1,7 +1,9 @@
 // Contact and trigger reports: which pairs of colliders touch after a step,
 // compared with the step before, delivered to the components on each side.
 #include <algorithm>
+#include <iterator>
 
+#include "platform/core/Registry.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/detail/PhysicsState.h"
 
@@ -11,7 +13,32 @@ namespace {
 // while the library keeps any point for it, so resting contacts do not flicker.
 constexpr float kTouchDistance = 0.01f;
 
-bool byKey(const PairTouch& x, const PairTouch& y) { return x.key < y.key; }
+// Whether the library looked at this object's contacts in the step: it skips
+// pairs of sleeping (or static) objects, whose points then stay as they were.
+bool awakeInStep(const btCollisionObject* o) {
+    if (o->getUserIndex() == kBodyOwner) return static_cast<const BodyState*>(o->getUserPointer())->awakeAtStep;
+    return o->isActive();
+}
+
+bool awakeInStep(const ColliderState& c) {
+    if (c.standalone) return c.standalone->isActive();
+    return c.body && c.body->awakeAtStep;
+}
+
+std::uint32_t presenceOf(const ColliderState& c) { return c.standalone || !c.body ? c.presence : c.body->presence; }
+
+bool answersStay(const SceneObject& o, bool trigger) {
+    for (auto& c : o.components()) {
+        const ClassInfo& k = c->classInfo();
+        if (trigger ? k.answersTriggerStay : k.answersContactStay) return true;
+    }
+    return false;
+}
+
+bool answersStay(const ColliderState& c, bool trigger) {
+    SceneObject& home = c.hitObject();
+    return answersStay(home, trigger) || (&c.collider->object() != &home && answersStay(c.collider->object(), trigger));
+}
 
 void call(Component& c, const Report& r, Collider& other, const Contact& contact) {
     if (r.touch.trigger) {
@@ -30,63 +57,122 @@ void call(Component& c, const Report& r, Collider& other, const Contact& contact
 }
 }  // namespace
 
-void WorldState::gatherContacts() {
+// Points of the manifolds the library refreshed in the step, one entry per
+// pair in key order, its points in the order the library gave them.
+void WorldState::gatherAwakePoints() {
     gathered_.clear();
+    order_.clear();
     const int manifolds = dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0 || (!awakeInStep(m->getBody0()) && !awakeInStep(m->getBody1()))) continue;
+        const std::size_t first = gathered_.size();
         for (int j = 0; j < m->getNumContacts(); ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
             ColliderState* c0 = colliderOf(m->getBody0(), p.m_index0);
             ColliderState* c1 = colliderOf(m->getBody1(), p.m_index1);
             if (!c0 || !c1 || c0 == c1 || ignored(c0->collider, c1->collider)) continue;
             const bool swap = c1->serial < c0->serial;
-            PairTouch t;
+            const PairPoint point{swap ? p.getPositionWorldOnB() : p.getPositionWorldOnA(),
+                                  swap ? p.getPositionWorldOnA() : p.getPositionWorldOnB(),
+                                  swap ? -p.m_normalWorldOnB : p.m_normalWorldOnB, p.getDistance()};
+            const PairKey key = swap ? PairKey{c1->serial, c0->serial} : PairKey{c0->serial, c1->serial};
+            // A manifold holds a few points, nearly always of one pair.
+            PairTouch* pair = nullptr;
+            for (std::size_t k = first; k < gathered_.size(); ++k)
+                if (gathered_[k].key == key) pair = &gathered_[k];
+            if (pair) {
+                if (pair->pointCount < PairTouch::kMostPoints) pair->points[std::size_t(pair->pointCount++)] = point;
+                pair->closest = std::min(pair->closest, point.separation);
+                continue;
+            }
+            PairTouch& t = gathered_.emplace_back();
             t.a = swap ? c1 : c0;
             t.b = swap ? c0 : c1;
-            t.key = {t.a->serial, t.b->serial};
+            t.key = key;
             t.trigger = t.a->builtTrigger || t.b->builtTrigger;
-            t.points[0] = {swap ? p.getPositionWorldOnB() : p.getPositionWorldOnA(),
-                           swap ? p.getPositionWorldOnA() : p.getPositionWorldOnB(),
-                           swap ? -p.m_normalWorldOnB : p.m_normalWorldOnB, p.getDistance()};
+            t.points[0] = point;
             t.pointCount = 1;
-            t.closest = p.getDistance();
-            gathered_.push_back(t);
+            t.closest = point.separation;
+            t.presenceA = presenceOf(*t.a);
+            t.presenceB = presenceOf(*t.b);
+            order_.emplace_back(key, gathered_.size() - 1);
         }
     }
-    // One entry per pair, in key order, its points in the order the library gave them.
-    std::stable_sort(gathered_.begin(), gathered_.end(), byKey);
+    // Sorted by key, then by the order found: the few pairs split over manifolds merge in library order.
+    std::sort(order_.begin(), order_.end());
     std::size_t merged = 0;
-    for (std::size_t i = 0; i < gathered_.size(); ++i) {
-        if (merged > 0 && gathered_[merged - 1].key == gathered_[i].key) {
-            PairTouch& pair = gathered_[merged - 1];
-            if (pair.pointCount < PairTouch::kMostPoints) pair.points[std::size_t(pair.pointCount++)] = gathered_[i].points[0];
-            pair.closest = std::min(pair.closest, gathered_[i].closest);
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        PairTouch& next = gathered_[order_[i].second];
+        if (merged > 0 && order_[merged - 1].first == order_[i].first) {
+            PairTouch& pair = gathered_[order_[merged - 1].second];
+            for (int k = 0; k < next.pointCount && pair.pointCount < PairTouch::kMostPoints; ++k)
+                pair.points[std::size_t(pair.pointCount++)] = next.points[std::size_t(k)];
+            pair.closest = std::min(pair.closest, next.closest);
         } else {
-            gathered_[merged++] = gathered_[i];
+            order_[merged++] = order_[i];
         }
     }
-    gathered_.resize(merged);
+    order_.resize(merged);
+}
 
-    stillTouching_.clear();
-    auto before = touching.begin();
-    for (const PairTouch& now : gathered_) {
-        for (; before != touching.end() && before->key < now.key; ++before) {
-            PairTouch ended = *before;
-            ended.pointCount = 0;
-            reports.push_back({Phase::End, Ref<Collider>(ended.a->collider), Ref<Collider>(ended.b->collider), ended});
+bool WorldState::stayWanted(PairTouch& pair) const {
+    const std::uint64_t version = SceneObject::componentSetVersion();
+    if (pair.stayCheckedAt != version) {
+        pair.stayWanted = answersStay(*pair.a, pair.trigger) || answersStay(*pair.b, pair.trigger);
+        pair.stayCheckedAt = version;
+    }
+    return pair.stayWanted;
+}
+
+void WorldState::report(Phase phase, PairTouch& pair) {
+    if (phase == Phase::Stay && !stayWanted(pair)) return;
+    reports.push_back({phase, Ref<Collider>(pair.a->collider), Ref<Collider>(pair.b->collider), pair});
+    if (phase == Phase::End) reports.back().touch.pointCount = 0;
+}
+
+void WorldState::carryOrEnd(PairTouch& pair) {
+    const bool slept = !awakeInStep(*pair.a) && !awakeInStep(*pair.b) && pair.presenceA == presenceOf(*pair.a) &&
+                       pair.presenceB == presenceOf(*pair.b) && !ignored(pair.a->collider, pair.b->collider);
+    if (!slept) {
+        report(Phase::End, pair);
+        return;
+    }
+    report(Phase::Stay, pair);
+    if (&touching[kept_] != &pair) touching[kept_] = pair;
+    ++kept_;
+}
+
+// Walks the pairs touching before and the pairs found now together, in key
+// order, reporting as it goes; pairs that slept cost a look and no more.
+void WorldState::gatherContacts() {
+    gatherAwakePoints();
+    begun_.clear();
+    kept_ = 0;
+    std::size_t before = 0;
+    const std::size_t touchingBefore = touching.size();
+    for (const auto& [key, index] : order_) {
+        PairTouch& now = gathered_[index];
+        for (; before < touchingBefore && touching[before].key < key; ++before) carryOrEnd(touching[before]);
+        const bool was = before < touchingBefore && touching[before].key == key;
+        if (!was) {
+            if (now.closest > kTouchDistance) continue;
+            report(Phase::Begin, now);
+            begun_.push_back(now);
+            continue;
         }
-        const bool was = before != touching.end() && before->key == now.key;
-        if (was) ++before;
-        if (!was && now.closest > kTouchDistance) continue;
-        reports.push_back({was ? Phase::Stay : Phase::Begin, Ref<Collider>(now.a->collider), Ref<Collider>(now.b->collider), now});
-        stillTouching_.push_back(now);
+        now.stayWanted = touching[before].stayWanted;
+        now.stayCheckedAt = touching[before].stayCheckedAt;
+        ++before;
+        report(Phase::Stay, now);
+        touching[kept_++] = now;
     }
-    for (; before != touching.end(); ++before) {
-        PairTouch ended = *before;
-        ended.pointCount = 0;
-        reports.push_back({Phase::End, Ref<Collider>(ended.a->collider), Ref<Collider>(ended.b->collider), ended});
-    }
+    for (; before < touchingBefore; ++before) carryOrEnd(touching[before]);
+    touching.resize(kept_);
+    if (begun_.empty()) return;
+    stillTouching_.clear();
+    std::merge(touching.begin(), touching.end(), begun_.begin(), begun_.end(), std::back_inserter(stillTouching_),
+               [](const PairTouch& x, const PairTouch& y) { return x.key < y.key; });
     std::swap(touching, stillTouching_);
 }
 
@@ -129,7 +215,8 @@ void WorldState::deliverSide(const Report& r, bool forA) {
 }
 
 void WorldState::deliverReports() {
-    delivering = std::move(reports);
+    // Swapped, not moved, so that both keep their room from step to step.
+    std::swap(delivering, reports);
     reports.clear();
     for (std::size_t i = 0; i < delivering.size(); ++i) {
         deliverSide(delivering[i], true);

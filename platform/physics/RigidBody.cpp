@@ -114,7 +114,7 @@ Vec3 RigidBody::centerOfMass() const {
 void RigidBody::setCenterOfMass(Vec3 local) {
     centerOfMassSet_ = true;
     centerOfMass_ = local;
-    if (state_) state_->needsRebuild = true;
+    if (state_) physics_detail::worldState().markRebuild(*state_);
 }
 
 Vec3 RigidBody::worldCenterOfMass() const {
@@ -130,12 +130,12 @@ Vec3 RigidBody::inertiaTensor() const {
 void RigidBody::setInertiaTensor(Vec3 diagonal) {
     inertiaSet_ = true;
     inertia_ = diagonal;
-    if (state_) state_->needsRebuild = true;
+    if (state_) physics_detail::worldState().markRebuild(*state_);
 }
 
 void RigidBody::resetMassDistribution() {
     centerOfMassSet_ = inertiaSet_ = false;
-    if (state_) state_->needsRebuild = true;
+    if (state_) physics_detail::worldState().markRebuild(*state_);
 }
 
 void RigidBody::addForce(Vec3 force, ForceMode mode) {

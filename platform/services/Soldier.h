@@ -8,6 +8,10 @@
 // "ApplyDamage"; at 0 hit points it is replaced by its ragdoll and removed,
 // untagged at once so that counts of its tag drop in the same frame. It
 // walks with a NavAgent on its object when it has one, else in straight lines.
+// Its body collider (on its own object, tagged as an enemy) covers the legs;
+// the upper body is a child collider with its own body, tagged "HitBox", so
+// that the weapons that damage hit boxes and those that damage enemies both
+// reach it, and "ApplyDamage" sent upwards from either arrives here.
 //
 // Scene fields:
 //   hitPoints                    health; "ApplyDamage" lowers it

@@ -186,6 +186,7 @@ WindowEvents DeviceInput::pumpEvents(Vec2 window, Vec2 screen) {
                 if (mouseAsTouch_ && e.button.button == SDL_BUTTON_LEFT) {
                     // Off the controls (a menu, the layout editor) the finger is also the mouse's button.
                     if (!touchControlsShown()) press("mouse:0");
+                    mouseDownAt_ = pointer_;
                     handleFinger(SDL_FINGERDOWN, kMouseFinger, pointer_);
                     break;
                 }

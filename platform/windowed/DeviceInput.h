@@ -56,6 +56,8 @@ public:
     void setPlaying(bool playing) { playing_ = playing; }
     const TouchControls& touchControls() const { return touch_; }
     TouchControls& touchControls() { return touch_; }
+    // Where the left button or the mouse's finger last went down, in GUI pixels.
+    Vec2 lastPressAt() const { return mouseDownAt_; }
 
     // The look axes follow the stored "SliderSensitivity" relative to its default.
     static float sensitivityScale();

@@ -355,7 +355,7 @@ void FrontScreens::drawTouchLayout() {
     if (!touch_ || !gui::isRepaint()) return;
     const InputFace& mouse = Input::plain();
     const Vec2 at = mouse.mousePosition();
-    if (mouse.mousePressed(0)) dragged_ = touch_->controlAt(at);
+    if (mouse.mousePressed(0)) dragged_ = touch_->controlAt(pressedAt_ ? pressedAt_() : at);
     if (dragged_ < 0) return;
     if (mouse.mouseHeld(0)) {
         touch_->place(std::size_t(dragged_), at);

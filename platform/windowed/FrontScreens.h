@@ -27,7 +27,11 @@ public:
     void open(Screen screen);
 
     // The on-screen controls that the touch layout editor moves.
-    void setTouchControls(TouchControls* touch) { touch_ = touch; }
+    // `pressedAt` says where the last press went down: a drag picks what lies there.
+    void setTouchControls(TouchControls* touch, std::function<Vec2()> pressedAt) {
+        touch_ = touch;
+        pressedAt_ = std::move(pressedAt);
+    }
 
     // Escape or the pad's B: back one screen; from the main menu, the quit question.
     void back(bool playing);
@@ -67,5 +71,6 @@ private:
     std::optional<Capture> capture_;
     std::string message_;
     TouchControls* touch_ = nullptr;
+    std::function<Vec2()> pressedAt_;
     int dragged_ = -1;
 };

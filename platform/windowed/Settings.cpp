@@ -9,46 +9,39 @@
 
 #include "platform/base/TextFormat.h"
 #include "platform/core/JsonFiles.h"
+#include "platform/core/JsonReader.h"
 #include "platform/input/InputNames.h"
 #include "platform/windowed/InputVocabulary.h"
 #include "platform/windowed/TouchControls.h"
 
 namespace fs = std::filesystem;
-using json = nlohmann::json;
+using json = Json;  // the checked reader's ordered JSON
 
 namespace {
 
 constexpr int kVersion = 1;
 
-struct SettingsFault : std::runtime_error {
-    SettingsFault(std::string place, const std::string& what) : std::runtime_error(what), place(std::move(place)) {}
-    std::string place;
-};
-
-const json& object(const json& j, const std::string& at) {
-    if (!j.is_object()) throw SettingsFault(at, "expected an object");
-    return j;
+// The engine's checked reader; a fault is a LoadError with its place, caught per entry below.
+const JsonReader& reader() {
+    static const JsonReader r(Settings::kFileName);
+    return r;
 }
 
-bool flag(const json& j, const std::string& at) {
-    if (!j.is_boolean()) throw SettingsFault(at, "expected true or false");
-    return j.get<bool>();
-}
+[[noreturn]] void fault(const std::string& at, const std::string& what) { reader().fail(at, what); }
 
-std::string text(const json& j, const std::string& at) {
-    if (!j.is_string()) throw SettingsFault(at, "expected a text");
-    return j.get<std::string>();
-}
+const json& object(const json& j, const std::string& at) { return reader().object(j, at); }
+bool flag(const json& j, const std::string& at) { return reader().flag(j, at); }
+std::string text(const json& j, const std::string& at) { return reader().text(j, at); }
 
 std::vector<std::string> inputs(const json& j, const std::string& at) {
-    if (!j.is_array()) throw SettingsFault(at, "expected a list of inputs such as \"key:space\", \"mouse:0\", \"pad:a\"");
+    if (!j.is_array()) fault(at, "expected a list of inputs such as \"key:space\", \"mouse:0\", \"pad:a\"");
     std::vector<std::string> list;
     for (std::size_t i = 0; i < j.size(); ++i) {
         const std::string where = at + "/" + std::to_string(i);
         const std::string input = text(j[i], where);
-        if (!isDeviceInput(input)) throw SettingsFault(where, "expected an input \"key:NAME\", \"mouse:N\" or \"pad:NAME\", got \"" + input + "\"");
-        const std::string fault = InputVocabulary::check(input);
-        if (!fault.empty()) throw SettingsFault(where, fault);
+        if (!isDeviceInput(input)) fault(where, "expected an input \"key:NAME\", \"mouse:N\" or \"pad:NAME\", got \"" + input + "\"");
+        const std::string wrong = InputVocabulary::check(input);
+        if (!wrong.empty()) fault(where, wrong);
         list.push_back(input);
     }
     return list;
@@ -69,8 +62,8 @@ void eachEntry(const json& j, const std::string& at, std::vector<std::string>& f
     for (auto& [key, value] : object(j, at).items()) {
         try {
             read(key, value, at + "/" + key);
-        } catch (const SettingsFault& fault) {
-            faults.push_back(fault.place + ": " + fault.what());
+        } catch (const LoadError& e) {
+            faults.push_back(e.place + ": " + e.fault);
         }
     }
 }
@@ -84,8 +77,8 @@ AxisBinding axis(const json& j, const std::string& at, AxisBinding binding) {
         else if (key == "pointer") {
             binding.pointer = text(value, where);
             if (binding.pointer != "" && binding.pointer != "x" && binding.pointer != "y" && binding.pointer != "wheel")
-                throw SettingsFault(where, "expected \"x\", \"y\", \"wheel\" or \"\"");
-        } else throw SettingsFault(where, "unknown key \"" + key + "\" (expected positive, negative, sticks or pointer)");
+                fault(where, "expected \"x\", \"y\", \"wheel\" or \"\"");
+        } else fault(where, "unknown key \"" + key + "\" (expected positive, negative, sticks or pointer)");
     }
     return binding;
 }
@@ -95,43 +88,43 @@ void readBindings(const json& j, const std::string& at, Bindings& b, std::vector
         if (key == "buttons") {
             eachEntry(value, where, faults, [&](const std::string& name, const json& list, const std::string& place) {
                 if (!InputNames::listed(InputNames::kButtons, name))
-                    throw SettingsFault(place, "unknown action \"" + name + "\"" + nearestOf(name, names(InputNames::kButtons)));
+                    fault(place, "unknown action \"" + name + "\"" + nearestOf(name, names(InputNames::kButtons)));
                 b.buttons[name] = inputs(list, place);
             });
         } else if (key == "keys") {
             eachEntry(value, where, faults, [&](const std::string& name, const json& list, const std::string& place) {
-                const std::string fault = InputVocabulary::check("key:" + name);
-                if (!fault.empty()) throw SettingsFault(place, fault);
+                const std::string wrong = InputVocabulary::check("key:" + name);
+                if (!wrong.empty()) fault(place, wrong);
                 b.keys[name] = inputs(list, place);
             });
         } else if (key == "axes") {
             eachEntry(value, where, faults, [&](const std::string& name, const json& binding, const std::string& place) {
                 if (!InputNames::listed(InputNames::kAxes, name))
-                    throw SettingsFault(place, "unknown axis \"" + name + "\"" + nearestOf(name, names(InputNames::kAxes)));
+                    fault(place, "unknown axis \"" + name + "\"" + nearestOf(name, names(InputNames::kAxes)));
                 b.axes[name] = axis(binding, place, b.axes[name]);
             });
         } else {
-            throw SettingsFault(where, "unknown key \"" + key + "\"" + nearestOf(key, {"buttons", "keys", "axes"}));
+            fault(where, "unknown key \"" + key + "\"" + nearestOf(key, {"buttons", "keys", "axes"}));
         }
     });
 }
 
 float number(const json& j, const std::string& at, float least, float most) {
     if (!j.is_number() || j.get<double>() < least || j.get<double>() > most)
-        throw SettingsFault(at, "expected a number from " + formatGeneral(least) + " to " + formatGeneral(most));
+        fault(at, "expected a number from " + formatGeneral(least) + " to " + formatGeneral(most));
     return j.get<float>();
 }
 
 RenderQuality quality(const json& j, const std::string& at) {
     const std::string name = text(j, at);
     auto level = RenderQuality::level(name);
-    if (!level) throw SettingsFault(at, "expected \"low\", \"medium\" or \"high\", got \"" + name + "\"");
+    if (!level) fault(at, "expected \"low\", \"medium\" or \"high\", got \"" + name + "\"");
     return *level;
 }
 
 float renderScale(const json& j, const std::string& at) {
     if (!j.is_number() || j.get<double>() < RenderQuality::kMinRenderScale || j.get<double>() > RenderQuality::kMaxRenderScale)
-        throw SettingsFault(at, "expected a number from 0.25 to 1");
+        fault(at, "expected a number from 0.25 to 1");
     return j.get<float>();
 }
 
@@ -141,11 +134,11 @@ AdvertisingSettings advertising(const json& j, const std::string& at, Advertisin
         if (key == "provider") {
             ads.provider = text(value, where);
             if (ads.provider != "none" && ads.provider != "house")
-                throw SettingsFault(where, "expected \"none\" or \"house\", got \"" + ads.provider + "\"");
+                fault(where, "expected \"none\" or \"house\", got \"" + ads.provider + "\"");
         } else if (key == "gameId") {
             ads.gameId = text(value, where);
         } else {
-            throw SettingsFault(where, "unknown key \"" + key + "\" (expected provider or gameId)");
+            fault(where, "unknown key \"" + key + "\" (expected provider or gameId)");
         }
     }
     return ads;
@@ -160,7 +153,7 @@ void read(const json& file, Settings& s, std::vector<std::string>& faults) {
     std::optional<float> scale;
     eachEntry(file, "", faults, [&](const std::string& key, const json& value, const std::string& at) {
         if (key == "version") {
-            if (value != kVersion) throw SettingsFault(at, "expected 1");
+            if (value != kVersion) fault(at, "expected 1");
         } else if (key == "invertY") s.invertY = flag(value, at);
         else if (key == "vsync") s.vsync = flag(value, at);
         else if (key == "fullscreen") s.fullscreen = flag(value, at);
@@ -169,7 +162,7 @@ void read(const json& file, Settings& s, std::vector<std::string>& faults) {
             s.scopeSensitivity = number(value, at, Settings::kMinScopeSensitivity, Settings::kMaxScopeSensitivity);
         else if (key == "frameCap") {
             if (!value.is_number_integer() || value.get<int>() < 0 || value.get<int>() > kMostFrames)
-                throw SettingsFault(at, "expected a whole number of frames per second from 0 (the display's rate) to 1000");
+                fault(at, "expected a whole number of frames per second from 0 (the display's rate) to 1000");
             s.frameCap = value.get<int>();
         } else if (key == "quality") s.quality = quality(value, at);
         else if (key == "renderScale") scale = renderScale(value, at);
@@ -179,14 +172,14 @@ void read(const json& file, Settings& s, std::vector<std::string>& faults) {
             eachEntry(value, at, faults, [&](const std::string& name, const json& centre, const std::string& place) {
                 const std::vector<std::string> controls = TouchControls::names();
                 if (std::find(controls.begin(), controls.end(), name) == controls.end())
-                    throw SettingsFault(place, "unknown control \"" + name + "\"" + nearestOf(name, controls));
+                    fault(place, "unknown control \"" + name + "\"" + nearestOf(name, controls));
                 if (!centre.is_array() || centre.size() != 2 || !centre[0].is_number() || !centre[1].is_number() ||
                     centre[0].get<double>() < 0 || centre[0].get<double>() > 1 || centre[1].get<double>() < 0 || centre[1].get<double>() > 1)
-                    throw SettingsFault(place, "expected [x, y], fractions of the screen from 0 to 1");
+                    fault(place, "expected [x, y], fractions of the screen from 0 to 1");
                 s.touchLayout[name] = {centre[0].get<float>(), centre[1].get<float>()};
             });
         }
-        else throw SettingsFault(at, "unknown key \"" + key + "\"" + nearestOf(key, kTopKeys));
+        else fault(at, "unknown key \"" + key + "\"" + nearestOf(key, kTopKeys));
     });
     if (scale) s.quality.renderScale = *scale;
 }
@@ -206,9 +199,9 @@ json axisJson(const AxisBinding& a) {
 bool Settings::fromJson(const std::string& textIn, Settings& settings, std::vector<std::string>& faults) {
     json file;
     try {
-        file = json::parse(textIn);
-    } catch (const json::parse_error& e) {
-        faults.push_back(lineAndColumn(textIn, e.byte) + ": not valid JSON");
+        file = reader().parse(textIn);
+    } catch (const LoadError& e) {
+        faults.push_back(e.place + ": not valid JSON: " + e.fault);
         return false;
     }
     if (!file.is_object()) {

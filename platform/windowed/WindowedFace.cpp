@@ -76,7 +76,7 @@ bool WindowedFace::open(const FaceOptions& options, const Settings& settings, st
         Input::instance().setSource(input_);
         fitCanvas();
         screens_ = std::make_unique<FrontScreens>(settings_, options.settingsFile, [this] { applySettings(); });
-        screens_->setTouchControls(&input_->touchControls());
+        screens_->setTouchControls(&input_->touchControls(), [this] { return input_->lastPressAt(); });
         input_->touchControls().setMoved(settings_.touchLayout);
         GuiFrame::instance().setOverlay({[this] { screens_->draw(); }, [this] { return screens_->modal(); }});
     }

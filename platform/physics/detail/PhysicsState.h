@@ -61,6 +61,8 @@ struct ColliderState {
     std::unique_ptr<btCollisionObject> standalone;
     btTransform partPose = btTransform::getIdentity();  // a part's pose in its body object's frame
     std::uint64_t syncedVersion = kNeverSynced;
+    // Counts its library objects: a pair kept asleep is valid only while both sides keep theirs.
+    std::uint32_t presence = 0;
 
     bool isPart() const { return body && !standalone; }
     bool isMover() const { return collider->movesItself(); }
@@ -74,6 +76,7 @@ struct BodyState {
     std::unique_ptr<btCompoundShape> compound;
     btEmptyShape emptyShape;
     std::vector<ColliderState*> parts;  // in compound child order
+    std::vector<ColliderState*> riders;  // triggers and kinematic standalones moving with it
     // The centre-of-mass frame in the object's frame: the library body sits there.
     btTransform principal = btTransform::getIdentity();
     btVector3 inertia{0, 0, 0};
@@ -87,6 +90,7 @@ struct BodyState {
     bool inWorld = false;
     bool awakeAtStep = false;
     std::uint64_t syncedVersion = kNeverSynced;
+    std::uint32_t presence = 0;  // as ColliderState::presence, for its parts
     // Velocities as the step began, for the speed at which contacts meet.
     btVector3 stepLinear{0, 0, 0}, stepAngular{0, 0, 0}, stepCenter{0, 0, 0};
     btVector3 pendingAngularAcceleration{0, 0, 0};
@@ -126,6 +130,11 @@ struct PairTouch {
     std::array<PairPoint, kMostPoints> points{};
     int pointCount = 0;
     float closest = 0.0f;
+    // Each side's library objects when the points were taken.
+    std::uint32_t presenceA = 0, presenceB = 0;
+    // Whether any component on either side answers "stay", as of a component-set version.
+    bool stayWanted = true;
+    std::uint64_t stayCheckedAt = ~std::uint64_t(0);
 };
 
 enum class Phase { Begin, Stay, End };
@@ -160,9 +169,10 @@ struct WorldState {
     void clear();
 
     void addCollider(Collider& c);
-    void removeCollider(Collider& c);
+    // `batch`: the caller drops the emptied entries from the lists afterwards.
+    void removeCollider(Collider& c, bool batch = false);
     void addBody(RigidBody& r);
-    void removeBody(RigidBody& r);
+    void removeBody(RigidBody& r, bool batch = false);
     void removeUnder(SceneObject& root);
     void removeAll(const std::function<bool(SceneObject&)>& belongs);
     void forget(const Collider& c);
@@ -187,6 +197,7 @@ struct WorldState {
     void prepare(BodyState& b);
     // Prepares the bodies that membership changes took out of the world.
     void prepareWaiting();
+    void markRebuild(BodyState& b);
     void step(float seconds);
     void setGravity(Vec3 g);
 
@@ -226,13 +237,17 @@ struct WorldState {
     std::uint64_t caughtUp = 0;
     // Joined since the last flush: code often sets their fields just after adding them.
     std::vector<ColliderState*> fresh;
+    // Bodies out of the world or due a rebuild since membership last changed.
+    std::vector<BodyState*> waiting;
 
 private:
     void createLibraryWorld();
     void destroyLibraryWorld();
     BodyState* bodyFor(const Collider& c) const;
+    static void collectColliders(SceneObject& o, std::vector<ColliderState*>& out);
     void refreshCollider(ColliderState& c);
     void refreshShape(ColliderState& c);
+    static bool shapeChanged(const ColliderState& c);
     void rebuildCollider(ColliderState& c, const ColliderShape& shape, Vec3 scale, BodyState* body);
     void detach(ColliderState& c);
     void makeStandalone(ColliderState& c);
@@ -255,11 +270,21 @@ private:
     btCollisionObject* libraryObjectOf(const ColliderState& c) const;
     btTransform worldPoseOf(const ColliderState& c) const;
     void fillContact(Contact& contact, const PairTouch& touch, bool forA) const;
+    void gatherAwakePoints();
+    // A pair no new point was found for: kept while both sides slept through the step, else ended.
+    void carryOrEnd(PairTouch& pair);
+    void report(Phase phase, PairTouch& pair);
+    bool stayWanted(PairTouch& pair) const;
     void deliverSide(const Report& r, bool forA);
     // Kept between steps so that reports allocate nothing once warmed up.
     std::vector<PairTouch> gathered_;
     std::vector<PairTouch> stillTouching_;
+    std::vector<PairTouch> begun_;
+    std::vector<std::pair<PairKey, std::size_t>> order_;
+    std::size_t kept_ = 0;
     std::vector<Component*> listeners_;
+    std::vector<BodyState*> moved_;
+    int stepsSinceStaticChange_ = -1;  // -1: the broadphase's fixed tree is up to date
     Contact contact_;
 };
 

@@ -70,6 +70,12 @@ std::string le32(std::uint32_t v) {
     return s;
 }
 
+// A glTF binary of only a JSON chunk.
+std::string glbWithJson(std::string json) {
+    while (json.size() % 4) json += ' ';
+    return "glTF" + le32(2) + le32(std::uint32_t(20 + json.size())) + le32(std::uint32_t(json.size())) + "JSON" + json;
+}
+
 // A 44-byte-header PCM WAV whose data chunk says `claimed` bytes but holds `held`.
 std::string wavClaiming(std::uint32_t claimed, std::size_t held) {
     std::string fmt = std::string("\x01\x00\x01\x00", 4) + le32(22050) + le32(44100) + std::string("\x02\x00\x10\x00", 4);
@@ -142,6 +148,8 @@ TEST_F(ScratchAssets, EachCorruptFileGivesOneErrorNamingIt) {
         {"model", "magic.glb", "not a glTF at all, not even close", "no glTF magic"},
         {"model", "length.glb", "glTF" + le32(2) + le32(4000000000u) + std::string(20, ' '), "header claims"},
         {"model", "json.glb", "glTF" + le32(2) + le32(28) + le32(8) + "JSON" + "{broken ", "not a valid glTF binary"},
+        {"model", "outside.glb", glbWithJson(R"({"asset":{"version":"2.0"},"buffers":[{"uri":"/etc/hostname","byteLength":4}]})"),
+         "refers to another file"},
         {"texture", "text.png", "not an image", "not a PNG"},
         {"texture", "cut.png", png, "corrupt PNG file"},
         {"clip", "text.wav", "hello, not a sound", "not a WAV or Ogg Vorbis"},

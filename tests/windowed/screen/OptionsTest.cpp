@@ -49,6 +49,7 @@ TEST_F(Options, EveryOptionWorksOrIsRefusedWithOneLine) {
         {"--headless --touch", kRefused, "--touch needs the window"},
         {"--headless --demo", kRefused, "--demo needs the window; it does not go with --headless"},
         {"--demo --frames 3 --size 320x180" + kTestAssetsOption, 0, ""},
+        {"--headless --ads house", kRefused, "--ads needs the window"},
         {"--seed abc", kRefused, "--seed expects a whole number from 0, got abc"},
         {"--seed -1", kRefused, "--seed expects a whole number from 0, got -1"},
         {"--scenario " + kScenario + " --frames 3", kRefused, "--frames does not go with --scenario: the scenario sets it"},

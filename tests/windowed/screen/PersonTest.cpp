@@ -88,6 +88,7 @@ public:
     void drag(float x0, float y0, float x1, float y1, int holdMs) {
         moveTo(x0, y0);
         press();
+        pause(100);
         constexpr int kSteps = 8;
         for (int i = 1; i <= kSteps; ++i) {
             moveTo(x0 + (x1 - x0) * float(i) / kSteps, y0 + (y1 - y0) * float(i) / kSteps);
@@ -356,8 +357,11 @@ TEST_F(PersonAtTheWindow, TouchControlsWorkedWithTheMouseMoveLookAndFire) {
     const json editor = p.shotUntil([](const json& s) { return findCall(s, "button", "Done") != nullptr; });
     ASSERT_NE(findCall(editor, "label", "Drag a control to move it"), nullptr);
     p.drag(controls["Fire"]["centre"][0], controls["Fire"]["centre"][1], 640, 360, 100);
-    pause(300);
-    const json saved = json::parse(read(folder / "prefs" / "settings.json"));
+    json saved;
+    for (int i = 0; i < 30 && !saved.contains("touchLayout"); ++i, pause(100)) {
+        const json now = json::parse(read(folder / "prefs" / "settings.json"), nullptr, false);
+        if (!now.is_discarded() && now.contains("touchLayout") && now["touchLayout"].contains("Fire")) saved = now;
+    }
     ASSERT_TRUE(saved["touchLayout"].contains("Fire")) << saved["touchLayout"].dump();
     EXPECT_NEAR(saved["touchLayout"]["Fire"][0].get<float>(), 0.5f, 0.02f);
     EXPECT_NEAR(saved["touchLayout"]["Fire"][1].get<float>(), 0.5f, 0.02f);

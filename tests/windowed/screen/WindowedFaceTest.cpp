@@ -111,8 +111,8 @@ TEST_F(WindowedFace, AnUnreadableSettingsFileIsKeptAsBadBesideFreshDefaults) {
     std::ofstream(folder / "prefs" / "settings.json") << broken;
     const Outcome r = screenshot(kTestAssets, "--size 640x360");
     EXPECT_EQ(r.exit, 0) << r.err;
-    EXPECT_NE(r.err.find("settings.json: 2:19: not valid JSON; kept as settings.json.bad, a new one holds the default settings"),
-              std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("settings.json: 2:19: not valid JSON: syntax error"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("; kept as settings.json.bad, a new one holds the default settings\n"), std::string::npos) << r.err;
     EXPECT_EQ(read(folder / "prefs" / "settings.json.bad"), broken);
     const nlohmann::json fresh = nlohmann::json::parse(read(folder / "prefs" / "settings.json"));
     EXPECT_EQ(fresh["invertY"], false);

@@ -65,8 +65,8 @@ TEST_F(SettingsFile, AFileThatIsNotJsonIsKeptAsBadBesideFreshDefaults) {
         std::vector<std::string> faults;
         const Settings s = Settings::loadOrCreate(file, faults);
         ASSERT_EQ(faults.size(), 1u) << contents;
-        EXPECT_NE(faults[0].find(": not valid JSON; kept as settings.json.bad, a new one holds the default settings"),
-                  std::string::npos) << faults[0];
+        EXPECT_NE(faults[0].find(": not valid JSON: syntax error"), std::string::npos) << faults[0];
+        EXPECT_NE(faults[0].find("; kept as settings.json.bad, a new one holds the default settings"), std::string::npos) << faults[0];
         EXPECT_EQ(read(folder / "settings.json.bad"), contents);
         Settings again;
         std::vector<std::string> none;
@@ -111,7 +111,7 @@ TEST(Settings, FaultsNameTheirPlaceAndTheNearestName) {
         const char* text;
         const char* fault;
     } cases[] = {
-        {"{", "1:2: not valid JSON"},
+        {"{", "1:2: not valid JSON: syntax error"},
         {"[]", "/: expected an object"},
         {R"({"version": 2})", "/version: expected 1"},
         {R"({"invertY": false, "qualty": "low"})", "/qualty: unknown key \"qualty\" (nearest: \"quality\")"},
@@ -129,6 +129,8 @@ TEST(Settings, FaultsNameTheirPlaceAndTheNearestName) {
         {R"({"bindings": {"axes": {"Horizontal": {"pointer": "z"}}}})",
          "/bindings/axes/Horizontal/pointer: expected \"x\", \"y\", \"wheel\" or \"\""},
         {R"({"bindings": {"mice": {}}})", "/bindings/mice: unknown key \"mice\" (nearest: \"keys\")"},
+        {R"({"touchLayout": {"Fier": [0.5, 0.5]}})", "/touchLayout/Fier: unknown control \"Fier\" (nearest: \"Fire\")"},
+        {R"({"touchLayout": {"Fire": [2, 0.5]}})", "/touchLayout/Fire: expected [x, y], fractions of the screen from 0 to 1"},
     };
     for (const auto& c : cases) {
         Settings s;
