@@ -14,12 +14,14 @@
 #include <thread>
 #include <vector>
 
+#include "demo/DemoPlayer.h"
 #include "platform/core/App.h"
 #include "platform/core/Assets.h"
 #include "platform/core/BuildList.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/World.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/gui/GuiCanvas.h"
 #include "platform/headless/ScenarioRunner.h"
 #include "platform/base/Log.h"
@@ -39,7 +41,7 @@ constexpr const char* kUsage =
     "usage: thicket [--scene NAME] [--windowed | --fullscreen] [--size WxH] [--prefs DIR] [--seed N]\n"
     "               [--assets DIR] [--frames N] [--screenshot FILE] [--gui-record FILE]\n"
     "               [--benchmark-frames N] [--frame-times] [--ads none|house] [--scenario FILE]\n"
-    "               [--touch] [--shots DIR] [--headless] [--help]\n"
+    "               [--touch] [--shots DIR] [--demo] [--headless] [--help]\n"
     "  --scene NAME           start in this scene of the build list (default: build index 0)\n"
     "  --windowed             play in a window (the default); --fullscreen fills the screen\n"
     "  --size WxH             the window's size in pixels (default 1920x1080, or the desktop if smaller)\n"
@@ -56,6 +58,8 @@ constexpr const char* kUsage =
     "  --touch                the on-screen touch controls, worked with the mouse\n"
     "  --shots DIR            F12 saves shot-N.png and shot-N.json (what the GUI drew, the scene,\n"
     "                         the pointer, the camera and the input) into DIR\n"
+    "  --demo                 the self-playing demo plays, level after level, from the first level\n"
+    "                         (or from --scene NAME)\n"
     "  --headless             no window, sound or devices: the scenario runner's frame loop\n"
     "Settings and progress live in the preferences folder (--prefs, default " DEFAULT_PREFS_TEXT ").\n"
     "Without a display the game cannot open a window and exits 3, unless --headless is given\n"
@@ -81,6 +85,7 @@ struct Options {
     bool fullscreen = false;
     bool frameTimes = false;
     bool touch = false;
+    bool demo = false;  // the self-playing demo holds the controls
     std::vector<std::string> given;  // the options as written, to check how they combine
     int width = 1920, height = 1080;  // the GUI's design size; the window shrinks to the desktop
     std::string scenario;
@@ -134,10 +139,10 @@ bool given(const Options& o, const char* option) {
 bool combines(const Options& o) {
     if (o.headless)
         for (const char* windowOnly : {"--windowed", "--fullscreen", "--size", "--screenshot", "--gui-record",
-                                       "--benchmark-frames", "--frame-times", "--touch", "--shots", "--ads"})
+                                       "--benchmark-frames", "--frame-times", "--touch", "--shots", "--ads", "--demo"})
             if (given(o, windowOnly)) return refuse(std::string(windowOnly) + " needs the window; it does not go with --headless");
     if (!o.scenario.empty()) {
-        for (const char* own : {"--scene", "--frames", "--benchmark-frames", "--touch", "--ads", "--frame-times"})
+        for (const char* own : {"--scene", "--frames", "--benchmark-frames", "--touch", "--ads", "--frame-times", "--demo"})
             if (given(o, own)) return refuse(std::string(own) + " does not go with --scenario: the scenario sets it");
     }
     if (!o.guiRecord.empty() && o.screenshot.empty()) return refuse("--gui-record goes with --screenshot");
@@ -164,6 +169,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.frameTimes = true;
         } else if (a == "--touch") {
             o.touch = true;
+        } else if (a == "--demo") {
+            o.demo = true;
         } else if (a == "--scene" || a == "--prefs" || a == "--assets" || a == "--seed" || a == "--frames" ||
                    a == "--size" || a == "--scenario" || a == "--screenshot" || a == "--gui-record" ||
                    a == "--benchmark-frames" || a == "--ads" || a == "--shots") {
@@ -219,8 +226,12 @@ bool readBuildList() {
     return true;
 }
 
+constexpr const char* kFirstLevel = "JungleTerrain1";
+
 bool startScene(const Options& o) {
-    const SceneDefinition* start = o.scene.empty() ? World::get().buildScene(0) : World::get().buildScene(o.scene);
+    std::string scene = o.scene;
+    if (scene.empty() && o.demo && World::get().buildScene(kFirstLevel)) scene = kFirstLevel;
+    const SceneDefinition* start = scene.empty() ? World::get().buildScene(0) : World::get().buildScene(scene);
     if (!start) {
         std::cerr << "thicket: no scene \"" << o.scene << "\" in the build list\n";
         return false;
@@ -317,6 +328,7 @@ int runWindowed(const Options& o, const char* argv0) {
         return kNoWindow;
     }
     if (!startGame(o, argv0)) return kBadInput;
+    if (o.demo) Input::instance().setSource(std::make_shared<DemoPlayer>());
     // Scenes are read at start, so a level comes up at once: its loading screen is held long enough to be seen.
     World::get().setBackgroundLoadFrames(kLoadingHeldFrames);
 

@@ -2,6 +2,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/sim/DemoRun.h"
 #include "app/sim/SceneCheck.h"
 #include "app/sim/SimBench.h"
 #include "app/sim/Soak.h"
@@ -10,6 +11,10 @@
 
 int main(int argc, char** argv) {
     if (isSoakCommand(argc, argv)) return runSoakCommand(argc, argv);
+    if (argc > 1 && std::string(argv[1]) == "--demo") {
+        Engine engine;
+        return runDemo(argc, argv);
+    }
     if (argc > 1 && std::string(argv[1]) == "--check") {
         SceneCheckOptions check;
         std::string error;

@@ -1,5 +1,6 @@
 #include "platform/headless/AddressAccess.h"
 #include "platform/base/JsonTextCheck.h"
+#include "platform/headless/StateHash.h"
 
 #include <cmath>
 #include <limits>
@@ -28,7 +29,7 @@ constexpr NamedKind kEngineValues[] = {
     {"realTime", FieldKind::Float, false},   {"frameCount", FieldKind::Whole, false},
     {"listenerVolume", FieldKind::Float, true}, {"scene", FieldKind::Text, false},
     {"buildIndex", FieldKind::Whole, false}, {"cursorLocked", FieldKind::Bool, true},
-    {"quitRequested", FieldKind::Bool, true},
+    {"quitRequested", FieldKind::Bool, true}, {"stateHash", FieldKind::Text, false},
 };
 
 constexpr NamedKind kTransformParts[] = {
@@ -178,6 +179,7 @@ Value readEngine(const std::string& name) {
     if (name == "scene") return Value(w.sceneName());
     if (name == "buildIndex") return Value(w.buildIndex());
     if (name == "cursorLocked") return Value(App::cursorLocked());
+    if (name == "stateHash") return Value(stateHashText(stateHash(w)));
     return Value(App::quitRequested());
 }
 

@@ -152,6 +152,7 @@ int ScenarioRunner::run() {
         return kRefused;
     }
 
+    if (driver_) return driver_(*input_);
     ScriptConverter converter(scenario_->setup.reachableScenes());
     AddressAccess access(converter);
     RunReport report(std::cout);

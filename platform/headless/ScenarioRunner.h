@@ -5,6 +5,7 @@
 // scene could not be used (one line "FILE: PLACE: FAULT" on standard error).
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,11 @@ public:
     ScenarioRunner& operator=(const ScenarioRunner&) = delete;
 
     int run();
+    // Plays frames itself in place of the scenario's steps (the self-playing
+    // demo): it sets the scripted source before each frame and returns the
+    // exit code. The world is set up exactly as for the steps.
+    using FrameDriver = std::function<int(ScriptedInput& input)>;
+    void setDriver(FrameDriver driver) { driver_ = std::move(driver); }
 
 private:
     void prepareStore();
@@ -52,4 +58,5 @@ private:
     std::filesystem::path prefsFolder_;
     bool ownsPrefsFolder_ = false;
     std::shared_ptr<ScriptedInput> input_;
+    FrameDriver driver_;
 };

@@ -47,6 +47,8 @@ TEST_F(Options, EveryOptionWorksOrIsRefusedWithOneLine) {
         {"--headless --scenario " + kScenario + kTestAssetsOption, 0, "4 passed, 0 failed"},
         {"--headless --size 800x600", kRefused, "--size needs the window; it does not go with --headless"},
         {"--headless --touch", kRefused, "--touch needs the window"},
+        {"--headless --demo", kRefused, "--demo needs the window; it does not go with --headless"},
+        {"--demo --frames 3 --size 320x180" + kTestAssetsOption, 0, ""},
         {"--headless --ads house", kRefused, "--ads needs the window"},
         {"--seed abc", kRefused, "--seed expects a whole number from 0, got abc"},
         {"--seed -1", kRefused, "--seed expects a whole number from 0, got -1"},
