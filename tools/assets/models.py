@@ -508,6 +508,19 @@ def pickup(kind):
 WEAPONS = ["rifle", "shotgun", "sniper", "machete", "grenade", "rocket_launcher", "grenade_launcher"]
 
 
+def piece(whole, name):
+    """One node of a model, alone at the origin: for objects whose parts the game turns itself
+    (a tank's turret and cannon, a car's wheels), each on its own object."""
+    model = Model()
+    model.materials = whole.materials
+    n = whole.nodes[whole.index(name)]
+    model.node(name, None, (0, 0, 0), mesh=n["mesh"], material=n["material"])
+    return model
+
+
+PIECES = {"tank": ("hull", "turret", "cannon"), "car": ("body", "wheel_FL", "wheel_FR"), "sentry_gun": ("base", "turret", "barrel")}
+
+
 def all_models():
     """name -> Model: the files of assets/models/."""
     out = {"arms": arms()}
@@ -541,4 +554,7 @@ def all_models():
         pm.clips = {}
         pm.clip("spin", [spin("weapon", (0, 1, 0), 2.0)])
         out["pickup_" + w] = pm
+    for whole, names in PIECES.items():
+        for n in names:
+            out[whole + "_" + n.lower()] = piece(out[whole], n)
     return out
