@@ -21,7 +21,7 @@ using json = nlohmann::json;
 namespace {
 
 constexpr auto kPoll = std::chrono::milliseconds(100);
-constexpr int kShotWaitPolls = 100;   // ten seconds for a shot to be written
+constexpr int kShotWaitPolls = 300;   // thirty seconds for a shot to be written (a sanitizer build is slow)
 constexpr int kExitWaitPolls = 150;   // fifteen for the game to end
 constexpr int kSettleMs = 700;        // the first frames after the window shows
 
@@ -110,7 +110,8 @@ public:
                 return j;
             }
         }
-        return json::object();
+        // No shot: an empty one of the same shape, so that the checks fail rather than abort.
+        return json{{"scene", ""}, {"calls", json::array()}, {"window", {0, 0}}, {"pointerFree", false}, {"focused", ""}};
     }
     // Shots until one shows what is wanted (the game moves on in its own time).
     json shotUntil(const std::function<bool(const json&)>& wanted, int tries = 20) {
@@ -230,7 +231,7 @@ TEST_F(PersonAtTheWindow, TheMenuFitsEveryWindowAndPlayAnswersAtItsScaledCentre)
         SCOPED_TRACE(size);
         Person p(folder / size, game(kGameAssets, std::string("--scene 'Main Menu' --size ") + size));
         ASSERT_TRUE(p.started()) << p.errors();
-        const json menu = p.shot();
+        const json menu = p.shotUntil([](const json& s) { return findCall(s, "button", "Quit") != nullptr; });
         ASSERT_EQ(menu["window"][0], std::atoi(size));
         expectButtonsReadable(menu, p.image, 9);
         const json* play = findCall(menu, "button", "Play");
