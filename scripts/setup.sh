@@ -5,6 +5,7 @@ set -euo pipefail
 
 readonly PACKAGES=(
   g++ cmake ninja-build pkg-config
+  clang-14 libclang-rt-14-dev
   libgtest-dev libbenchmark-dev
   libbullet-dev librecast-dev nlohmann-json3-dev libglm-dev
   libsdl2-dev libglew-dev libimgui-dev libstb-dev libopenal-dev

@@ -44,3 +44,11 @@ fi
 export ASAN_OPTIONS="detect_leaks=$detect_leaks:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 configure_build_test ci-asan
+
+# Every reader under libFuzzer for a short while (clang, its own build of the
+# engine and game without the tests). THICKET_CI_FUZZ_SECONDS=0 skips it.
+fuzz_seconds=${THICKET_CI_FUZZ_SECONDS:-10}
+if (( fuzz_seconds > 0 )); then
+  echo "== fuzz ($fuzz_seconds s a target)"
+  FUZZ_BUILD_JOBS=$jobs scripts/fuzz.sh "$fuzz_seconds"
+fi

@@ -76,6 +76,28 @@ TEST_F(SettingsFile, AFileThatIsNotJsonIsKeptAsBadBesideFreshDefaults) {
     }
 }
 
+// A number past double's range or nesting past any real file: the game still
+// starts, on the defaults, with one line naming the file and the place.
+TEST_F(SettingsFile, ANumberBeyondRangeOrDeepNestingFallsBackWithOneLine) {
+    const struct {
+        std::string contents;
+        std::string fault;
+    } cases[] = {
+        {"{\"invertY\": true,\n \"fieldOfView\": 1e309}", ": 2:17: number 1e309 is beyond the range of a double; kept as"},
+        {"{\"touchLayout\": " + std::string(100000, '[') + std::string(100000, ']') + "}", ": 1:272: nested deeper than 256 levels; kept as"},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = folder / Settings::kFileName;
+        std::ofstream(file) << c.contents;
+        std::vector<std::string> faults;
+        const Settings s = Settings::loadOrCreate(file, faults);
+        ASSERT_EQ(faults.size(), 1u);
+        EXPECT_NE(faults[0].find(file.string() + c.fault), std::string::npos) << faults[0];
+        EXPECT_FALSE(s.invertY);
+        EXPECT_EQ(read(folder / "settings.json.bad"), c.contents);
+    }
+}
+
 TEST(Settings, EditsKeepWhatTheyLeaveOut) {
     Settings s;
     std::vector<std::string> error;
