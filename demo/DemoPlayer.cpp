@@ -188,7 +188,10 @@ void DemoPlayer::engage(InputFrame& frame, float aimError, float distanceToTarge
 // The movement axes push along the route as seen from where the view points: it strafes while it aims.
 void DemoPlayer::walk(InputFrame& frame, Vec3 position, Vec3 heading, Vec3 viewForward) {
     if (frame_ - lastMoveCheck_ >= kStuckCheckFrames) {
-        if (distance(position, lastPosition_) < kStuckDistance) stuckFrames_ = kSidestepFrames;
+        if (distance(position, lastPosition_) < kStuckDistance) {
+            stuckFrames_ = kSidestepFrames;
+            sidestep_ = -sidestep_;
+        }
         lastPosition_ = position;
         lastMoveCheck_ = frame_;
     }
@@ -200,7 +203,9 @@ void DemoPlayer::walk(InputFrame& frame, Vec3 position, Vec3 heading, Vec3 viewF
     float along = dot(heading, forward), across = dot(heading, right);
     if (stuckFrames_ > 0) {
         --stuckFrames_;
-        across = 1.0f;
+        // Back off and step aside, a different side each time it sticks.
+        along = -0.5f;
+        across = sidestep_;
         if (stuckFrames_ == kSidestepFrames - 1) hold(frame, InputNames::Jump);
     }
     frame.axes[std::string(InputNames::Vertical)] = clampf(along * kPush, -1.0f, 1.0f);
