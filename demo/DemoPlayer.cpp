@@ -18,7 +18,7 @@ namespace {
 
 // What it goes after, nearest first; the game's objective kinds.
 constexpr const char* kObjectiveTags[] = {Tag::Enemy, Tag::MachineGun, Tag::EnemyTank, Tag::Heli};
-constexpr const char* kMedKit = "MedKit";
+constexpr const char* kHealthPickups[] = {"MedKit", "HealthPack", "FirstAid"};
 
 constexpr float kEngageRange = 30.0f;     // close enough to open fire
 constexpr float kStandOff = 9.0f;         // stops walking in on a target this close
@@ -28,7 +28,7 @@ constexpr float kTurnGain = 0.06f;        // look axis per degree of error
 constexpr float kMaxLook = 4.0f;          // the largest look delta a frame
 constexpr float kAimHeight = 0.4f;        // above an object's origin: the body, not the feet
 constexpr float kCornerReached = 1.0f;
-constexpr float kLowHealth = 40.0f;
+constexpr float kLowHealth = 40.0f;  // percent of the bar
 constexpr long kReplanFrames = 30;
 constexpr long kStuckCheckFrames = 60;
 constexpr float kStuckDistance = 0.5f;
@@ -58,11 +58,17 @@ const std::string* hudText(const char* objectName) {
     return nullptr;
 }
 
-// The health bar's value, or full when the screen shows none.
+bool isHealthPickup(const std::string& name) {
+    for (const char* prefix : kHealthPickups)
+        if (name.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
+// How full the health bar is, in percent; full when the screen shows none.
 float healthShown() {
     for (SceneObject* o : World::get().objectsInOrder())
         if (o->activeInHierarchy() && o->name() == "HealthBar")
-            if (auto* bar = o->get<BarWidget>()) return float(bar->value);
+            if (auto* bar = o->get<BarWidget>(); bar && bar->maxValue > 0) return 100.0f * float(bar->value) / float(bar->maxValue);
     return 100.0f;
 }
 
@@ -141,7 +147,7 @@ SceneObject* DemoPlayer::pickupWanted(Vec3 from) const {
     SceneObject* best = nullptr;
     float bestDistance = 0.0f;
     for (SceneObject* o : World::get().objectsInOrder()) {
-        if (!o->activeInHierarchy() || o->name().rfind(kMedKit, 0) != 0) continue;
+        if (!o->activeInHierarchy() || !isHealthPickup(o->name())) continue;
         const float d = distance(from, o->position());
         if (!best || d < bestDistance) best = o, bestDistance = d;
     }
@@ -188,7 +194,10 @@ void DemoPlayer::engage(InputFrame& frame, float aimError, float distanceToTarge
 // The movement axes push along the route as seen from where the view points: it strafes while it aims.
 void DemoPlayer::walk(InputFrame& frame, Vec3 position, Vec3 heading, Vec3 viewForward) {
     if (frame_ - lastMoveCheck_ >= kStuckCheckFrames) {
-        if (distance(position, lastPosition_) < kStuckDistance) stuckFrames_ = kSidestepFrames;
+        if (distance(position, lastPosition_) < kStuckDistance) {
+            stuckFrames_ = kSidestepFrames;
+            sidestep_ = -sidestep_;
+        }
         lastPosition_ = position;
         lastMoveCheck_ = frame_;
     }
@@ -200,7 +209,9 @@ void DemoPlayer::walk(InputFrame& frame, Vec3 position, Vec3 heading, Vec3 viewF
     float along = dot(heading, forward), across = dot(heading, right);
     if (stuckFrames_ > 0) {
         --stuckFrames_;
-        across = 1.0f;
+        // Back off and step aside, a different side each time it sticks.
+        along = -0.5f;
+        across = sidestep_;
         if (stuckFrames_ == kSidestepFrames - 1) hold(frame, InputNames::Jump);
     }
     frame.axes[std::string(InputNames::Vertical)] = clampf(along * kPush, -1.0f, 1.0f);

@@ -46,6 +46,7 @@ private:
     Vec3 lastPosition_;
     long lastMoveCheck_ = 0;
     int stuckFrames_ = 0;
+    float sidestep_ = 1.0f;
     SceneObject* engaged_ = nullptr;
     long engagedSince_ = 0;
     int nextWeaponKey_ = 2;

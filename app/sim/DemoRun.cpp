@@ -193,11 +193,9 @@ private:
     int total_ = 0;
 };
 
-// The player's health: the health bar, else the player's own hit points.
+// The player's health: the player's own hit points, else the health bar's value.
 std::optional<float> playerHealth() {
     World& world = World::get();
-    if (SceneObject* bar = world.findByName("HealthBar"))
-        if (auto* widget = bar->get<BarWidget>()) return float(widget->value);
     SceneObject* player = world.findByTag("Player");
     if (!player) return std::nullopt;
     for (const auto& c : player->components())
@@ -205,6 +203,8 @@ std::optional<float> playerHealth() {
             const Value value = f->get(c.get());
             if (auto* v = std::get_if<float>(&value.data)) return *v;
         }
+    if (SceneObject* bar = world.findByName("HealthBar"))
+        if (auto* widget = bar->get<BarWidget>()) return float(widget->value);
     return std::nullopt;
 }
 
