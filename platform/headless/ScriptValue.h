@@ -17,7 +17,8 @@ struct ScriptValue {
     double number = 0.0;  // set for Whole too
     std::string text;
     std::vector<ScriptValue> items;                            // List
-    std::vector<std::pair<std::string, ScriptValue>> members;  // Object, in file order
+    struct Member;
+    std::vector<Member> members;  // Object, in file order
 
     bool isNull() const { return kind == Kind::Null; }
     bool isNumber() const { return kind == Kind::Whole || kind == Kind::Float; }
@@ -29,4 +30,12 @@ struct ScriptValue {
     static ScriptValue ofFloat(double v);
     static ScriptValue ofText(std::string v);
     static ScriptValue ofList(std::vector<ScriptValue> items);
+};
+
+// A pair in all but name: a std::pair of a type still being defined is refused by clang.
+struct ScriptValue::Member {
+    Member() = default;
+    Member(std::string key, ScriptValue value) : first(std::move(key)), second(std::move(value)) {}
+    std::string first;
+    ScriptValue second;
 };
