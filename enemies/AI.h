@@ -24,8 +24,6 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
 class AnimationPlayer;
 
 class AI : public Component {

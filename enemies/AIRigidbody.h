@@ -7,9 +7,6 @@
 //   force      carried, unused
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class AIRigidbody : public Component {
 public:
     float maxSpeed = 7.0f;

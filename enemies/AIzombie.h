@@ -23,8 +23,6 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
 class AutoWayPoint;
 class CharacterMover;
 

@@ -12,9 +12,6 @@
 
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class AutoWayPoint : public Component {
 public:
     std::vector<Ref<SceneObject>> connected;

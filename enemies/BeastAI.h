@@ -37,8 +37,6 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
 class AnimationPlayer;
 class ScoreManager;
 class Template;

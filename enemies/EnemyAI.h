@@ -20,8 +20,6 @@
 
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
 class NavAgent;
 
 enum class EnemyAIStatus { Idle, Attack, Follow, Patrol, Return, Damage };

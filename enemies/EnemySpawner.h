@@ -18,8 +18,6 @@
 
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
 class Renderer;
 class Template;
 

@@ -10,8 +10,6 @@
 //   enemyAI            the tank's brain, found on this object or above at the first tick
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
 class EnemyAI;
 
 class EnemyTankCannonMovement : public Component {

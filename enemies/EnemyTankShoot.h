@@ -13,8 +13,6 @@
 
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
 class EnemyAI;
 class Template;
 

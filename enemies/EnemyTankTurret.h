@@ -9,8 +9,6 @@
 //   initionRotation   the local rotation at the first tick
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
 class EnemyAI;
 
 class EnemyTankTurret : public Component {

@@ -8,9 +8,6 @@
 //   fadeDuration  seconds from alpha 1 to 0
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class FadeOutDeadBody : public Component {
 public:
     Ref<SceneObject> target;

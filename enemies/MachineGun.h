@@ -19,8 +19,6 @@
 //   m_LastFrameShot number of the last frame that fired
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
 class ParticleEmitter;
 class Renderer;
 

@@ -11,9 +11,6 @@
 #include "platform/core/Component.h"
 #include "platform/physics/Physics.h"
 
-template <class T>
-class ClassBuilder;
-
 class SentaryGun : public Component {
 public:
     float attackRange = 30.0f;

@@ -14,8 +14,6 @@
 
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
 class ScoreManager;
 class Template;
 

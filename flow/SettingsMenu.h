@@ -3,9 +3,6 @@
 // (sliders, invert-Y, quality, full screen, field of view, controls).
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class SettingsMenu : public Component {
 public:
     static void describe(ClassBuilder<SettingsMenu>& c);

@@ -6,8 +6,6 @@
 //   coefficients   drag per body axis (x sideways, y up, z forward)
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
 class RigidBody;
 
 class AerodynamicResistance : public Component {

@@ -7,8 +7,6 @@
 //   coefficient      newtons per unit of compression difference
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
 class Wheel;
 
 class AntiRollBar : public Component {

@@ -25,8 +25,6 @@
 #include "platform/core/Component.h"
 #include "platform/gui/GuiSkin.h"
 
-template <class T>
-class ClassBuilder;
 class Drivetrain;
 class RigidBody;
 class Wheel;

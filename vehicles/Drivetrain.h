@@ -21,8 +21,6 @@
 
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
 class RigidBody;
 class Wheel;
 

@@ -6,9 +6,6 @@
 //   rotationSpeed   degrees per frame
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class HeliSmallPropellorRotation : public Component {
 public:
     float rotationSpeed = 0.0f;

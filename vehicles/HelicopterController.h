@@ -32,8 +32,6 @@
 #include "platform/gui/GuiSkin.h"
 #include "platform/physics/Physics.h"
 
-template <class T>
-class ClassBuilder;
 class RigidBody;
 
 class HelicopterController : public Component {

@@ -8,8 +8,6 @@
 
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
 class Template;
 
 class RotorHit : public Component {

@@ -17,8 +17,6 @@
 
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
 class MeshFilter;
 
 struct MarkSection {

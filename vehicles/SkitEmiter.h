@@ -6,8 +6,6 @@
 //   emiterFL, emiterFR, emiterRL, emiterRR   the emitters at the wheels
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
 class ParticleEmitter;
 class SoundController;
 

@@ -13,8 +13,6 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
 class AudioSource;
 class CarController;
 class Drivetrain;

@@ -19,9 +19,6 @@
 //                          kept for the scenes, not read
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class VehicleCamera : public Component {
 public:
     Ref<SceneObject> target;

@@ -6,9 +6,6 @@
 //   explosion   an inactive effect on the vehicle, shown once and removed after 6 s
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class VehicleCollision : public Component {
 public:
     Ref<SceneObject> explosion;

@@ -19,9 +19,6 @@
 
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class WehicleScript : public Component {
 public:
     Ref<SceneObject> weaponCamera;

@@ -23,8 +23,6 @@
 
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
 class RigidBody;
 class Skidmarks;
 

@@ -7,8 +7,6 @@
 //   liftCoefficient   newtons per (metre per second) squared
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
 class RigidBody;
 
 class Wing : public Component {

@@ -7,9 +7,6 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class CrosshairSimple : public Component {
 public:
     TextureRef crosshair;

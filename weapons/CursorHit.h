@@ -6,8 +6,6 @@
 //   headLookVehicle, headLookHelicopter  head-look components, optional
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
 class HeadLook;
 
 class CursorHit : public Component {

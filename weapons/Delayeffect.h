@@ -9,9 +9,6 @@
 //   def        rest position; taken from the local position at the first tick
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class Delayeffect : public Component {
 public:
     float amount = 0.02f;

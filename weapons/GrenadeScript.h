@@ -19,8 +19,6 @@
 #include "platform/core/Component.h"
 #include "platform/gui/GuiSkin.h"
 
-template <class T>
-class ClassBuilder;
 class Template;
 class Renderer;
 

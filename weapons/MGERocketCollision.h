@@ -11,8 +11,6 @@
 
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
 class Template;
 
 class MGERocketCollision : public Component {

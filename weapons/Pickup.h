@@ -11,9 +11,6 @@
 
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 enum class PickupType { Health, Rockets, Magazines, SniperMagazines, Shells, Projectiles, StickGrenades };
 
 class Pickup : public Component {

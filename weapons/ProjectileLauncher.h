@@ -18,8 +18,6 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
 class Template;
 
 class ProjectileLauncher : public Component {

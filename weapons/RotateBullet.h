@@ -2,9 +2,6 @@
 // Gives its object a random turn about its own up axis at its first tick.
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class RotateBullet : public Component {
 public:
     static void describe(ClassBuilder<RotateBullet>& c);

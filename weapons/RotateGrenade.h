@@ -9,8 +9,6 @@
 
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
 class Template;
 
 class RotateGrenade : public Component {

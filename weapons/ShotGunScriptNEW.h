@@ -23,8 +23,6 @@
 #include "platform/gui/GuiSkin.h"
 #include "weapons/FirearmParts.h"
 
-template <class T>
-class ClassBuilder;
 class Template;
 class Renderer;
 class Light;

@@ -6,9 +6,6 @@
 //   returnSpeed  fraction of the way back to rest per second
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class StabilizeKickback : public Component {
 public:
     float returnSpeed = 2.0f;

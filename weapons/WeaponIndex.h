@@ -7,9 +7,6 @@
 //   setWeapon  the weapon index
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 inline constexpr int kGrenadeWeaponIndex = 8;
 
 class WeaponIndex : public Component {

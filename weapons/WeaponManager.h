@@ -33,8 +33,6 @@
 #include "platform/gui/GuiSkin.h"
 #include "platform/physics/Physics.h"
 
-template <class T>
-class ClassBuilder;
 class Pickup;
 class Template;
 

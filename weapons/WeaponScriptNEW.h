@@ -35,8 +35,6 @@
 #include "platform/gui/GuiSkin.h"
 #include "platform/physics/Physics.h"
 
-template <class T>
-class ClassBuilder;
 class AnimationPlayer;
 class Camera;
 class Light;

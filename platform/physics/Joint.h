@@ -13,8 +13,6 @@
 //                  axis, or the twist axis of a cone-twist joint)
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
 class RigidBody;
 
 namespace physics_detail {

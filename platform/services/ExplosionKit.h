@@ -9,9 +9,6 @@
 //   explosions    bursts played so far
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class ExplosionKit : public Component {
 public:
     float flashSeconds = 0.2f;

@@ -40,8 +40,6 @@
 #include "platform/core/Component.h"
 #include "platform/core/LayerMask.h"
 
-template <class T>
-class ClassBuilder;
 class Template;
 class NavAgent;
 

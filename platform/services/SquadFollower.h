@@ -8,8 +8,6 @@
 //   offset   its place relative to the leader: x right, z forward
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
 class SquadLeader;
 class Soldier;
 

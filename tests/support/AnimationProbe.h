@@ -5,9 +5,6 @@
 
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class AnimationProbe : public Component {
 public:
     static void describe(ClassBuilder<AnimationProbe>& c);

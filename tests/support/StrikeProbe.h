@@ -3,9 +3,6 @@
 // leaves unhandled, so that scenarios can see each strike's amount and time.
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class StrikeProbe : public Component {
 public:
     static void describe(ClassBuilder<StrikeProbe>& c);

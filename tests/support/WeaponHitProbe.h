@@ -3,9 +3,6 @@
 // counting each message and keeping its last amount.
 #include "platform/core/Component.h"
 
-template <class T>
-class ClassBuilder;
-
 class WeaponHitProbe : public Component {
 public:
     static void describe(ClassBuilder<WeaponHitProbe>& c);
