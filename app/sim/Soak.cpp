@@ -1,5 +1,7 @@
 #include "app/sim/Soak.h"
 
+#include "platform/headless/StateHash.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,21 +44,6 @@ constexpr long kLeakKilobytes = 64 * 1024;
 const char* const kUsage =
     "usage: thicket-sim --soak LEVEL [--minutes N] [--seed S] [--assets DIR] | "
     "thicket-sim --hash SCENARIO [runner options]";
-
-class Fnv {
-public:
-    void bytes(const void* data, std::size_t size) {
-        auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) h_ = (h_ ^ p[i]) * 1099511628211ull;
-    }
-    void text(const std::string& s) { bytes(s.data(), s.size() + 1); }
-    void number(std::uint64_t v) { bytes(&v, sizeof v); }
-    void real(float f) { number(std::bit_cast<std::uint32_t>(f)); }
-    std::uint64_t value() const { return h_; }
-
-private:
-    std::uint64_t h_ = 14695981039346656037ull;
-};
 
 long residentKilobytes() {
     std::ifstream statm("/proc/self/statm");
@@ -216,20 +203,8 @@ int hashRun(int argc, const char* const* argv) {
 
 }  // namespace
 
-std::uint64_t worldStateHash() {
-    World& world = World::get();
-    Fnv h;
-    h.number(world.frameCount());
-    for (std::uint32_t word : Random::instance().state()) h.number(word);
-    for (const SceneObject* o : world.objectsInOrder()) {
-        h.text(o->name());
-        h.number(o->activeSelf());
-        const Vec3 p = o->position(), s = o->lossyScale();
-        const Quat r = o->rotation();
-        for (float f : {p.x, p.y, p.z, r.x, r.y, r.z, r.w, s.x, s.y, s.z}) h.real(f);
-    }
-    return h.value();
-}
+// One state hash for the game: the demo's replay checks and scenarios read the same one.
+std::uint64_t worldStateHash() { return stateHash(World::get()); }
 
 bool isSoakCommand(int argc, const char* const* argv) {
     return argc > 1 && (std::string(argv[1]) == "--soak" || std::string(argv[1]) == "--hash");
