@@ -215,6 +215,8 @@ AMMO = [("RifleAmmo", -16, -26), ("RifleAmmo", 2, -2), ("RifleAmmo", 26, 38), ("
         ("RocketAmmo", 8, 56), ("FirstAid", -40, -58)]
 # Off the patrol routes: a mine is the player's to set off under a pursuer, not a trap the patrols walk into.
 MINES = [(42, 44), (-28, -28), (8, -22)]
+# One of each weapon the player does not start with, on the path in the order a player meets them.
+WEAPON_PICKUPS = [("Shotgun", -33, -45), ("Sniper", -40, -51), ("Machete", -2, -10), ("Grenade", -47, -56)]
 
 
 def actors():
@@ -234,6 +236,8 @@ def actors():
         out.append({"instance": "HealthPack", "name": "HealthPack%d" % (i + 1), "position": at(x, z, 0.3)})
     for i, (kind, x, z) in enumerate(AMMO):
         out.append({"instance": kind, "name": "%s%d" % (kind, i + 1), "position": at(x, z, 0.15)})
+    for kind, x, z in WEAPON_PICKUPS:
+        out.append({"instance": kind + "WorldModel", "name": kind + "Pickup", "position": at(x, z, 0.3)})
     for i, (x, z) in enumerate(MINES):
         out.append({"instance": "LandMine", "name": "LandMine%d" % (i + 1), "position": at(x, z, 0.02)})
     return out
