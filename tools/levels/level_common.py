@@ -141,16 +141,37 @@ def vegetation(terrain, rng, plants, path_distance, keep_clear, wet=lambda x, z:
     return out
 
 
-def level_objects(terrain, start, yaw, mission_text, next_level, ambience="sounds/ambience_jungle.ogg"):
-    """The sun, ground, edge, player and the level's HUD, loader and sound."""
+# The objective markers GameUI has besides its own "Enemy" and "MachineGun": (name, text).
+EXTRA_MARKERS = {"Vehicle": "Vehicles destroyed", "EnemyTank": "Tank destroyed", "Heli": "Helicopter destroyed"}
+
+
+def game_ui(mission_text, objectives):
+    """GameUI with this level's objective list; markers it lacks are added under its "Objectives"."""
+    ui = {"instance": "GameUI", "set": {"MissionUI:TextLabel.text": mission_text}}
+    if objectives is None:
+        return ui
+    ui["set"][".:GameController.objectiveList"] = [{"object": "GameUI/Objectives/" + n} for n in objectives]
+    extra = [n for n in objectives if n in EXTRA_MARKERS]
+    if extra:
+        ui["extend"] = {"Objectives": {"children": [
+            {"name": n, "active": False, "position": [0.86, round(0.84 - 0.04 * i, 2), 0],
+             "components": [{"type": "TextLabel", "text": EXTRA_MARKERS[n], "fontSize": 24}]}
+            for i, n in enumerate(extra)]}}
+    return ui
+
+
+def level_objects(terrain, start, yaw, mission_text, next_level, ambience="sounds/ambience_jungle.ogg",
+                  objectives=None, player_set=None):
+    """The sun, ground, edge, player and the level's HUD, loader and sound. `objectives` names the markers
+    of the objective list, in order (GameUI's own list when None)."""
     return [
         {"name": "Sun", "rotation": [48, 30, 0],
          "components": [{"type": "Light", "kind": "sun", "color": [1, 0.95, 0.82, 1], "intensity": 1.0}]},
         terrain.object(),
         terrain.boundary(),
         {"instance": "Player", "name": "Player", "position": terrain.at(start[0], start[1], 1.05),
-         "rotation": [0, yaw, 0]},
-        {"instance": "GameUI", "set": {"MissionUI:TextLabel.text": mission_text}},
+         "rotation": [0, yaw, 0], **({"set": player_set} if player_set else {})},
+        game_ui(mission_text, objectives),
         {"instance": "LoadingObject", "set": {".:LoadingComponent.levelName": next_level}},
         {"instance": "WeaponHud"},
         {"instance": "Crosshair", "set": {".:CrosshairSimple.crosshair": {"asset": "textures/hud_crosshair.png"}}},
