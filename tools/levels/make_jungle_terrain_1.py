@@ -6,17 +6,19 @@ the player in, a river bed across the middle and a path from the landing
 clearing in the south to the temple ruins in the north. Vegetation is placed
 by a seeded generator and kept off the path, the river and the buildings, so
 the same file comes out on every run. Usage: make_jungle_terrain_1.py [ASSETS_DIR]"""
-import json
 import math
 import os
 import random
 import sys
 
+sys.path.insert(0, os.path.dirname(__file__))
+from level_common import (HEIGHT, JUNGLE_PLANTS, Terrain, box, hill, level_objects, polyline_distance,  # noqa: E402
+                          smoothstep, vegetation as place_plants, write_scene)
+
 SEED = 1601
 SIZE = 160.0          # metres along x and z
 CELLS = 80            # height field cells along each side (2 m each)
 ORIGIN = (-SIZE / 2, -SIZE / 2)
-HEIGHT = 16.0         # metres that a height of 1 stands for
 
 START = (-44.0, -62.0)
 START_HEIGHT = 3.0    # the landing clearing is flat at this height
@@ -29,21 +31,8 @@ VILLAGE = (30.0, 40.0)
 TEMPLE = (-18.0, 62.0)
 
 
-def smoothstep(a, b, x):
-    t = max(0.0, min(1.0, (x - a) / (b - a)))
-    return t * t * (3 - 2 * t)
-
-
-def segment_distance(p, a, b):
-    ax, az = a
-    bx, bz = b
-    dx, dz = bx - ax, bz - az
-    t = max(0.0, min(1.0, ((p[0] - ax) * dx + (p[1] - az) * dz) / (dx * dx + dz * dz)))
-    return math.hypot(p[0] - ax - t * dx, p[1] - az - t * dz)
-
-
 def path_distance(x, z):
-    return min(segment_distance((x, z), PATH[i], PATH[i + 1]) for i in range(len(PATH) - 1))
+    return polyline_distance(x, z, PATH)
 
 
 def river_centre(x):
@@ -52,10 +41,6 @@ def river_centre(x):
 
 def river_distance(x, z):
     return abs(z - river_centre(x))
-
-
-def hill(x, z, cx, cz, radius, amplitude):
-    return amplitude * math.exp(-((x - cx) ** 2 + (z - cz) ** 2) / (radius * radius))
 
 
 def ground(x, z):
@@ -87,45 +72,11 @@ def ground_plain(x, z):
     return 5.0 + 1.6 * math.sin(x / 17.0 + 1.0) * math.cos(z / 13.0) + 0.9 * math.sin((x + z) / 9.0)
 
 
-def build_grid():
-    step = SIZE / CELLS
-    return [[round(ground(ORIGIN[0] + c * step, ORIGIN[1] + r * step) / HEIGHT, 4) for c in range(CELLS + 1)]
-            for r in range(CELLS + 1)]
-
-
-GRID = build_grid()
-
-
-def height(x, z):
-    """The height of the collider's surface at (x, z): the grid's two triangles per cell, as the engine builds them."""
-    step = SIZE / CELLS
-    fx, fz = (x - ORIGIN[0]) / step, (z - ORIGIN[1]) / step
-    c, r = max(0, min(CELLS - 1, int(fx))), max(0, min(CELLS - 1, int(fz)))
-    u, v = fx - c, fz - r
-    a, b, d, e = GRID[r][c], GRID[r][c + 1], GRID[r + 1][c], GRID[r + 1][c + 1]
-    if u + v <= 1:
-        h = a + u * (b - a) + v * (d - a)
-    else:
-        h = e + (1 - u) * (d - e) + (1 - v) * (b - e)
-    return h * HEIGHT
-
-
-def at(x, z, lift=0.0):
-    return [round(x, 2), round(height(x, z) + lift, 3), round(z, 2)]
-
-
-def model(name, mesh, x, z, yaw=0.0, scale=1.0, tag=None, colliders=(), lift=0.0):
-    o = {"name": name, "position": at(x, z, lift), "rotation": [0, round(yaw, 1), 0],
-         "components": [{"type": "Renderer", "mesh": {"asset": "models/%s.glb" % mesh}}] + list(colliders)}
-    if scale != 1.0:
-        o["scale"] = [round(scale, 2)] * 3
-    if tag:
-        o["tag"] = tag
-    return o
-
-
-def box(size, centre):
-    return {"type": "BoxCollider", "size": size, "center": centre}
+TERRAIN = Terrain(ground, SIZE, CELLS, HEIGHT)
+GRID = TERRAIN.grid
+height = TERRAIN.height
+at = TERRAIN.at
+model = TERRAIN.model
 
 
 # Buildings: (name, model, x, z, yaw, tag, collider size, collider centre).
@@ -165,41 +116,11 @@ def structures():
 
 KEEP_CLEAR = [(START, 13), (SOUTH_RUINS, 11), (VILLAGE, 15), (TEMPLE, 14), (FORD, 6)]
 
-# Plants: (model, share, scale range, trunk collider radius and height or None).
-PLANTS = [("tree_broadleaf", 190, (0.8, 1.3), (0.35, 6)), ("tree_kapok", 60, (0.7, 1.1), (0.6, 10)),
-          ("tree_pine", 90, (0.8, 1.2), (0.3, 7)), ("palm", 170, (0.8, 1.3), (0.25, 6)),
-          ("bush", 650, (0.7, 1.5), None), ("grass", 1100, (0.8, 1.6), None), ("rock_small", 120, (0.7, 1.6), None),
-          ("rock_big", 30, (0.6, 1.1), None)]
+PLANTS = JUNGLE_PLANTS
 
 
 def vegetation(rng):
-    out = []
-    for kind, count, (lo, hi), trunk in PLANTS:
-        placed = 0
-        while placed < count:
-            x, z = rng.uniform(-76, 76), rng.uniform(-76, 76)
-            clear_path = 3.5 if kind == "grass" else 5.0
-            if path_distance(x, z) < clear_path:
-                continue
-            if any(math.hypot(x - cx, z - cz) < r for (cx, cz), r in KEEP_CLEAR):
-                continue
-            wet = river_distance(x, z) < 4.0
-            if wet and kind not in ("grass", "rock_small"):
-                continue
-            scale = rng.uniform(lo, hi)
-            colliders = []
-            tag = None
-            if trunk:
-                colliders = [{"type": "CapsuleCollider", "radius": round(trunk[0], 2), "height": trunk[1],
-                              "center": [0, trunk[1] / 2, 0]}]
-                tag = "Wood"
-            elif kind == "rock_big":
-                colliders = [box([3, 1.6, 2.4], [0, 0.6, 0])]
-                tag = "Concrete"
-            out.append(model("%s %d" % (kind, placed), kind, x, z, rng.uniform(0, 360), scale, tag, colliders,
-                             lift=0.0))
-            placed += 1
-    return out
+    return place_plants(TERRAIN, rng, PLANTS, path_distance, KEEP_CLEAR, lambda x, z: river_distance(x, z) < 4.0)
 
 
 # The patrol graph: points along the path and around each place the enemies guard.
@@ -243,44 +164,16 @@ def actors():
     return out
 
 
-def boundary():
-    """Walls at the rim: the high ground can be climbed, the world's edge cannot."""
-    half = SIZE / 2 - 2
-    walls = []
-    for name, pos, size in (("North", [0, 15, half], [SIZE, 30, 1]), ("South", [0, 15, -half], [SIZE, 30, 1]),
-                            ("East", [half, 15, 0], [1, 30, SIZE]), ("West", [-half, 15, 0], [1, 30, SIZE])):
-        walls.append({"name": "Edge" + name, "position": pos, "components": [{"type": "BoxCollider", "size": size}]})
-    return {"name": "Boundary", "children": walls}
-
-
 def scene():
     rng = random.Random(SEED)
-    objects = [
-        {"name": "Sun", "rotation": [48, 30, 0],
-         "components": [{"type": "Light", "kind": "sun", "color": [1, 0.95, 0.82, 1], "intensity": 1.0}]},
-        {"name": "Terrain", "tag": "Dirt", "position": [ORIGIN[0], 0, ORIGIN[1]],
-         "components": [{"type": "TerrainCollider", "heights": {"size": [SIZE, SIZE], "height": HEIGHT, "rows": GRID}},
-                        {"type": "Renderer", "mesh": "terrain"}]},
-        boundary(),
-        {"instance": "Player", "name": "Player", "position": at(START[0], START[1], 1.05), "rotation": [0, 30, 0]},
-        {"instance": "GameUI", "set": {"MissionUI:TextLabel.text":
-                                       "Clear the jungle: kill every zombie and beast, destroy the three sentry guns"}},
-        {"instance": "LoadingObject", "set": {".:LoadingComponent.levelName": "JungleTerrain2"}},
-        {"instance": "WeaponHud"},
-        {"instance": "Crosshair", "set": {".:CrosshairSimple.crosshair": {"asset": "textures/hud_crosshair.png"}}},
-        {"name": "Ambience", "components": [{"type": "AudioSource", "clip": {"asset": "sounds/ambience_jungle.ogg"},
-                                             "loop": True, "playAtStart": True, "spatial": False, "volume": 0.5}]},
-    ]
+    objects = level_objects(TERRAIN, START, 30, "Clear the jungle: kill every zombie and beast, destroy the three sentry guns",
+                            "JungleTerrain2")
     objects += structures() + actors() + vegetation(rng)
     return {"scene": "JungleTerrain1", "buildIndex": 2, "include": ["templates/level.json"], "objects": objects}
 
 
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "assets")
-    path = os.path.join(root, "scenes", "jungle-terrain-1.scene.json")
-    with open(path, "w") as f:
-        json.dump(scene(), f, separators=(",", ":"))
-        f.write("\n")
+    path = write_scene(scene(), "jungle-terrain-1.scene.json", sys.argv)
     print("wrote %s; start at %s, height %.3f" % (path, START, height(*START)))
 
 
