@@ -166,7 +166,8 @@ def actors():
 
 def scene():
     rng = random.Random(SEED)
-    objects = level_objects(TERRAIN, START, 30, "Clear the jungle: kill every zombie and beast, destroy the three sentry guns",
+    objects = level_objects(TERRAIN, START, 30,
+                            "Clear the jungle: kill every zombie and beast, destroy the three sentry guns",
                             "JungleTerrain2")
     objects += structures() + actors() + vegetation(rng)
     return {"scene": "JungleTerrain1", "buildIndex": 2, "include": ["templates/level.json"], "objects": objects}

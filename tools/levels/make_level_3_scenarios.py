@@ -58,13 +58,15 @@ def clear_scenario():
     steps.append({"expect": [{"count": "#Enemy", "equals": 0}, {"active": "GameUI/Objectives/Enemy", "equals": True},
                              {"active": "GameUI/Objectives/Vehicle", "equals": False},
                              {"value": "GameController::levelComplete", "equals": False}]})
-    # The rocket launcher, picked up from the clearing in place of the rifle; each jeep is brought up broadside, its box at the height of the launcher's aim.
+    # The rocket launcher, picked up from the clearing in place of the rifle; each jeep is brought up
+    # with its box on the launcher's line of fire.
     steps += [{"move": {"to": "RpgPickup", "position": spot(1.2, EYE - level.START_HEIGHT)}}, {"frames": 2},
               {"input": {"keys": ["e"]}, "frames": 1}, {"seconds": 2},
               {"expect": [{"exists": "RpgPickup", "equals": False},
                           {"value": "WeaponManager:WeaponManager.weaponsInUse[0]",
                            "equals": "RocketLauncher"}]},
-              {"expect": [{"active": LAUNCHER, "equals": True}, {"value": LAUNCHER + ":WeaponScriptNEW.projectiles", "equals": ROCKETS}]}]
+              {"expect": [{"active": LAUNCHER, "equals": True},
+                          {"value": LAUNCHER + ":WeaponScriptNEW.projectiles", "equals": ROCKETS}]}]
     rockets = ROCKETS
     for i in range(len(level.VEHICLES)):
         name = "EnemyJeep%d" % (i + 1)
