@@ -1,7 +1,9 @@
 #include "weapons/FirearmParts.h"
 
 #include "flow/GameNames.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/base/Random.h"
+#include "platform/components/AnimationPlayer.h"
 #include "platform/components/Camera.h"
 #include "platform/components/Light.h"
 #include "platform/components/Renderer.h"
@@ -164,6 +166,22 @@ void drawSpreadCrosshair(const TextureRef& horizontal, const TextureRef& vertica
     gui::texture({(W - w) / 2.0f, (H + h) / 2.0f + g, w, h}, vertical);
     gui::texture({(W - w) / 2.0f - g - w, (H - h) / 2.0f, w, h}, horizontal);
     gui::texture({(W - w) / 2.0f, (H - h) / 2.0f - g - h, w, h}, vertical);
+}
+
+void startDraw(SceneObject& weapon, const ClipRef& drawSound, SceneObject* animationObject, const char* drawClip) {
+    if (AudioSource* source = weapon.get<AudioSource>()) {
+        source->clip = drawSound;
+        source->play();
+    }
+    if (AnimationPlayer* anim = animationObject ? animationObject->get<AnimationPlayer>() : nullptr) {
+        anim->playOnly(drawClip);
+        anim->crossFade(drawClip);
+    }
+}
+
+void restoreViews(SceneObject* mainCamera, SceneObject* weaponCamera, float mainFov, float weaponFov) {
+    if (Camera* main = cameraOn(mainCamera)) main->fieldOfView = mainFov;
+    if (Camera* held = cameraOn(weaponCamera)) held->fieldOfView = weaponFov;
 }
 
 }  // namespace firearm

@@ -53,6 +53,11 @@ void slideTowards(SceneObject& weapon, Vec3 target, Vec3 curVect, float aimSpeed
 // Shows or hides every renderer under the weapon. Showing leaves the muzzle
 // flash ("muzzle_flash" objects) to the late tick.
 void showWeaponModel(SceneObject& weapon, bool show);
+// The start of a draw: the weapon's own source plays the draw sound, and the
+// animation object (optional) plays only the draw clip.
+void startDraw(SceneObject& weapon, const ClipRef& drawSound, SceneObject* animationObject, const char* drawClip);
+// Put away: both cameras back to their resting fields of view.
+void restoreViews(SceneObject* mainCamera, SceneObject* weaponCamera, float mainFov, float weaponFov);
 
 void kickBack(SceneObject* kickGO, float kickUpside, float kickSideways);
 

@@ -297,14 +297,7 @@ Sequence SniperScript::DrawWeapon() {
     // A switch stops the click sequence part-way; the new draw must not inherit it.
     playing = false;
     draw = true;
-    if (AudioSource* source = object().get<AudioSource>()) {
-        source->clip = soundDraw;
-        source->play();
-    }
-    if (AnimationPlayer* anim = animOn(weaponAnim)) {
-        anim->playOnly(kDrawClip);
-        anim->crossFade(kDrawClip);
-    }
+    firearm::startDraw(object(), soundDraw, weaponAnim.get(), kDrawClip);
     co_await wait(drawTime);
     draw = false;
     reloading = false;
@@ -313,8 +306,7 @@ Sequence SniperScript::DrawWeapon() {
 
 void SniperScript::Deselect() {
     selected = false;
-    if (Camera* main = firearm::cameraOn(mainCamera.get())) main->fieldOfView = kMainCameraFov;
-    if (Camera* held = firearm::cameraOn(weaponCamera.get())) held->fieldOfView = kWeaponCameraFov;
+    firearm::restoreViews(mainCamera.get(), weaponCamera.get(), kMainCameraFov, kWeaponCameraFov);
     inScope = false;
     object().setLocalPosition(hipPosition);
     firearm::showWeaponModel(object(), true);
