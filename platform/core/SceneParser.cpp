@@ -441,21 +441,10 @@ private:
             auto colon = address.find(':');
             if (colon == std::string::npos) in.fail(where, "expected PATH:Class.field");
             std::string path = address.substr(0, colon), rest = address.substr(colon + 1);
-            ObjectPlan* target = &root;
-            if (path != ".") {
+            ObjectPlan* target = planAt(root, path);
+            if (!target) {
                 if (path.rfind("./", 0) == 0) path = path.substr(2);
-                std::stringstream segments(path);
-                std::string segment;
-                while (std::getline(segments, segment, '/')) {
-                    ObjectPlan* next = nullptr;
-                    for (auto& c : target->children)
-                        if (c.name == segment) {
-                            next = &c;
-                            break;
-                        }
-                    if (!next) in.fail(where, "no object \"" + path + "\" in the copy");
-                    target = next;
-                }
+                in.fail(where, "no object \"" + path + "\" in the copy");
             }
             if (rest == "tag") {
                 target->tag = in.text(value, where);
