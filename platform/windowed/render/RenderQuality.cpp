@@ -1,14 +1,11 @@
 #include "platform/windowed/render/RenderQuality.h"
 
-namespace {
-constexpr int kSmallShadowMap = 1024;
-constexpr int kLargeShadowMap = 2048;
-constexpr float kLowRenderScale = 0.5f;
-}  // namespace
-
 std::optional<RenderQuality> RenderQuality::level(std::string_view name) {
-    if (name == "low") return RenderQuality{"low", kLowRenderScale, 0, FogDetail::Linear};
-    if (name == "medium") return RenderQuality{"medium", 1.0f, kSmallShadowMap, FogDetail::Exponential};
-    if (name == "high") return RenderQuality{"high", 1.0f, kLargeShadowMap, FogDetail::Exponential};
+    // name, render scale, shadow map, shadow distance, soft shadows, fog, undergrowth share and distance,
+    // least image radius (pixels)
+    if (name == "low") return RenderQuality{"low", 0.5f, 0, 0.0f, false, FogDetail::Linear, 0.35f, 40.0f, 8.0f};
+    if (name == "medium")
+        return RenderQuality{"medium", 0.75f, 1024, 45.0f, false, FogDetail::Exponential, 0.6f, 60.0f, 6.0f};
+    if (name == "high") return RenderQuality{"high", 1.0f, 2048, 70.0f, true, FogDetail::Exponential, 1.0f, 1000.0f, 5.0f};
     return std::nullopt;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The graphics quality level the player picks in the settings file: how
-// finely the 3D view is drawn, whether the sun casts shadows and how fog is
-// computed.
+// finely the 3D view is drawn, whether the sun casts shadows and how far and
+// how finely, how fog is computed, and how much undergrowth (grass, bushes:
+// cut-out foliage, the costliest pixels of a level) is drawn and how far.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,9 +11,14 @@ enum class FogDetail { Linear, Exponential };
 
 struct RenderQuality {
     std::string name = "medium";
-    float renderScale = 1.0f;  // of the screen size, 0.25..1
-    int shadowMapSize = 1024;  // 0: no shadows
+    float renderScale = 1.0f;     // of the screen size, 0.25..1
+    int shadowMapSize = 1024;     // 0: no shadows
+    float shadowDistance = 50.0f; // metres of the view that the sun's shadow covers
+    bool softShadows = false;     // four look-ups of the shadow per pixel, not one
     FogDetail fog = FogDetail::Exponential;
+    float undergrowthDensity = 1.0f;      // the share of grass and bushes drawn beyond half their distance, 0..1
+    float undergrowthDistance = 1000.0f;  // metres; none beyond
+    float detailPixels = 6.0f;            // things whose image has a radius under this many pixels are left out
 
     // "low", "medium" or "high".
     static std::optional<RenderQuality> level(std::string_view name);

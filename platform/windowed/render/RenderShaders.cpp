@@ -1,10 +1,35 @@
 #include "platform/windowed/render/RenderShaders.h"
 
+#include <utility>
+
 namespace shaders {
 
-// The lit and depth vertex shaders place a vertex alike: skinned by up to
-// four joints, then by the instance's matrix or the draw's.
-const char* const kLitVertex = R"(#version 330 core
+std::string variantSource(const char* body, unsigned features) {
+    static constexpr std::pair<unsigned, const char*> kDefines[] = {
+        {kSkinned, "SKINNED"},     {kInstanced, "INSTANCED"},       {kTextured, "TEXTURED"}, {kTerrain, "TERRAIN"},
+        {kAlphaTest, "ALPHA_TEST"}, {kPointLights, "POINT_LIGHTS"}, {kShadows, "SHADOWS"},   {kFogExponential, "FOG_EXP"},
+        {kSoftShadows, "SOFT_SHADOWS"},
+    };
+    std::string source = "#version 330 core\n";
+    for (const auto& [bit, name] : kDefines)
+        if (features & bit) source += std::string("#define ") + name + "\n";
+    return source + body;
+}
+
+// The lit and depth programs come in variants: the defines below, put after
+// the version line, leave out what a material does not use, so that an
+// untextured, unlit or unshadowed pixel pays for none of it (a software
+// rasteriser runs every instruction of every fragment).
+//   SKINNED      up to four joints per vertex
+//   INSTANCED    the placement comes per instance, not per draw
+//   TEXTURED     the material samples its texture
+//   TERRAIN      the terrain's splat of grass, mud and rock
+//   ALPHA_TEST   cut-out foliage: fragments under the cutoff are dropped
+//   POINT_LIGHTS the point lights that reach the object
+//   SHADOWS      the sun's shadow map
+//   SOFT_SHADOWS four filtered look-ups of it instead of one
+//   FOG_EXP      exponential fog (else linear)
+const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -13,16 +38,8 @@ layout(location = 4) in vec4 aJoints;
 layout(location = 5) in vec4 aWeights;
 layout(location = 6) in mat4 aInstance;
 uniform mat4 uModel;
-uniform int uSkinned;
-uniform int uInstanced;
-uniform mat4 uJoints[64];
-mat4 placement() { return uInstanced != 0 ? aInstance : uModel; }
-mat4 skinning() {
-    if (uSkinned == 0) return mat4(1.0);
-    return aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
-           aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
-}
 uniform mat4 uNormalMatrix;
+uniform mat4 uJoints[64];
 uniform mat4 uViewProjection;
 uniform mat4 uShadowViewProjection;
 out vec3 vWorld;
@@ -31,19 +48,35 @@ out vec2 vUv;
 out vec4 vColor;
 out vec4 vShadow;
 void main() {
-    mat4 skin = skinning();
-    vec4 world = placement() * skin * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    mat3 normalMatrix = uInstanced != 0 ? mat3(aInstance) : mat3(uNormalMatrix);
+#ifdef INSTANCED
+    mat4 placement = aInstance;
+    mat3 normalMatrix = mat3(aInstance);
+#else
+    mat4 placement = uModel;
+    mat3 normalMatrix = mat3(uNormalMatrix);
+#endif
+#ifdef SKINNED
+    mat4 skin = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
+                aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
+    vec4 world = placement * skin * vec4(aPosition, 1.0);
     vNormal = normalMatrix * mat3(skin) * aNormal;
+#else
+    vec4 world = placement * vec4(aPosition, 1.0);
+    vNormal = normalMatrix * aNormal;
+#endif
+    vWorld = world.xyz;
     vUv = aUv;
     vColor = aColor;
+#ifdef SHADOWS
     vShadow = uShadowViewProjection * world;
+#else
+    vShadow = vec4(0.0);
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
-const char* const kLitFragment = R"(#version 330 core
+const char* const kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -52,7 +85,6 @@ in vec4 vShadow;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform float uAlphaCutoff;
-uniform int uTerrain;
 uniform sampler2D uGrass;
 uniform sampler2D uMud;
 uniform sampler2D uRock;
@@ -66,29 +98,36 @@ uniform vec3 uPointColor[8];
 uniform float uPointRange[8];
 uniform vec3 uEye;
 uniform vec3 uFogColor;
-uniform int uFogExponential;
 uniform float uFogDensity;
 uniform float uFogStart;
 uniform float uFogEnd;
-uniform int uHasShadow;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
 out vec4 oColor;
 
+#ifdef SHADOWS
 float sunVisibility(vec3 normal) {
-    if (uHasShadow == 0) return 1.0;
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
     float bias = max(0.006 * (1.0 - dot(normal, -uSunDirection)), 0.002);
+#ifdef SOFT_SHADOWS
     float lit = 0.0;
     for (int x = -1; x <= 1; x += 2)
         for (int y = -1; y <= 1; y += 2)
             lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel * 0.75, p.z - bias));
     return lit * 0.25;
+#else
+    // One filtered look-up: the comparison is blended over the nearest four texels.
+    return texture(uShadowMap, vec3(p.xy, p.z - bias));
+#endif
 }
+#else
+float sunVisibility(vec3 normal) { return 1.0; }
+#endif
 
+#ifdef TERRAIN
 // Grass on the flats, mud low down and on gentle slopes, rock on the steep.
-vec4 terrainColour(vec3 normal) {
+vec4 surfaceColour(vec3 normal) {
     vec2 at = vWorld.xz * 0.25;
     float steep = smoothstep(0.72, 0.9, 1.0 - normal.y + 0.15);
     float low = 1.0 - smoothstep(0.0, 0.3, vWorld.y);
@@ -96,62 +135,78 @@ vec4 terrainColour(vec3 normal) {
     vec4 c = mix(texture(uGrass, at), texture(uMud, at), mud);
     return mix(c, texture(uRock, at * 0.5), steep);
 }
+#elif defined(TEXTURED)
+vec4 surfaceColour(vec3 normal) { return texture(uTexture, vUv); }
+#else
+vec4 surfaceColour(vec3 normal) { return vec4(1.0); }
+#endif
 
 void main() {
     vec3 normal = normalize(vNormal);
-    vec4 base = uColor * vColor * (uTerrain != 0 ? terrainColour(normal) : texture(uTexture, vUv));
+    vec4 base = uColor * vColor * surfaceColour(normal);
+#ifdef ALPHA_TEST
     if (base.a < uAlphaCutoff) discard;
     // Cards of foliage are lit from whichever side faces the eye.
-    if (!gl_FrontFacing && uAlphaCutoff > 0.0) normal = -normal;
+    if (!gl_FrontFacing) normal = -normal;
+#endif
     vec3 light = uAmbient;
     if (uHasSun != 0)
         light += uSunColor * max(dot(normal, -uSunDirection), 0.0) * sunVisibility(normal);
+#ifdef POINT_LIGHTS
     for (int i = 0; i < uPointCount; ++i) {
         vec3 toLight = uPointPosition[i] - vWorld;
         float d = length(toLight);
         float reach = clamp(1.0 - d / uPointRange[i], 0.0, 1.0);
         light += uPointColor[i] * reach * reach * max(dot(normal, toLight / max(d, 1e-4)), 0.0);
     }
+#endif
     vec3 colour = base.rgb * light;
     float distanceToEye = length(vWorld - uEye);
-    float clearness = uFogExponential != 0
-        ? exp(-pow(distanceToEye * uFogDensity, 2.0))
-        : clamp((uFogEnd - distanceToEye) / (uFogEnd - uFogStart), 0.0, 1.0);
+#ifdef FOG_EXP
+    float clearness = exp(-pow(distanceToEye * uFogDensity, 2.0));
+#else
+    float clearness = clamp((uFogEnd - distanceToEye) / (uFogEnd - uFogStart), 0.0, 1.0);
+#endif
     oColor = vec4(mix(uFogColor, colour, clearness), base.a);
 }
 )";
 
-const char* const kDepthVertex = R"(#version 330 core
+const char* const kDepthVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec2 aUv;
 layout(location = 4) in vec4 aJoints;
 layout(location = 5) in vec4 aWeights;
 layout(location = 6) in mat4 aInstance;
 uniform mat4 uModel;
-uniform int uSkinned;
-uniform int uInstanced;
 uniform mat4 uJoints[64];
-mat4 placement() { return uInstanced != 0 ? aInstance : uModel; }
-mat4 skinning() {
-    if (uSkinned == 0) return mat4(1.0);
-    return aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
-           aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
-}
 uniform mat4 uViewProjection;
 out vec2 vUv;
 void main() {
     vUv = aUv;
-    gl_Position = uViewProjection * placement() * skinning() * vec4(aPosition, 1.0);
+#ifdef INSTANCED
+    mat4 placement = aInstance;
+#else
+    mat4 placement = uModel;
+#endif
+#ifdef SKINNED
+    mat4 skin = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
+                aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
+    gl_Position = uViewProjection * placement * skin * vec4(aPosition, 1.0);
+#else
+    gl_Position = uViewProjection * placement * vec4(aPosition, 1.0);
+#endif
 }
 )";
 
 // Foliage casts the shadow of its leaves, not of its cards.
-const char* const kDepthFragment = R"(#version 330 core
+const char* const kDepthFragment = R"(
 in vec2 vUv;
 uniform sampler2D uTexture;
 uniform float uAlphaCutoff;
 void main() {
-    if (uAlphaCutoff > 0.0 && texture(uTexture, vUv).a < uAlphaCutoff) discard;
+#ifdef ALPHA_TEST
+    if (texture(uTexture, vUv).a < uAlphaCutoff) discard;
+#endif
 }
 )";
 

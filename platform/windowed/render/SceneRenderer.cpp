@@ -3,10 +3,13 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/assets/ModelFile.h"
@@ -44,17 +47,33 @@ constexpr const char* kMudLayer = "textures/terrain_mud.png";
 constexpr const char* kRockLayer = "textures/terrain_rock.png";
 constexpr int kGrassUnit = 2, kMudUnit = 3, kRockUnit = 4;
 constexpr const char* kParticleTexture = "textures/smoke.png";
-// Things are left out beyond this many metres per metre of their size.
-constexpr float kFarestPerMetre = 90.0f;
 // Copies of one mesh with one look are drawn in one call from this many on.
 constexpr std::size_t kInstancedFrom = 2;
-constexpr float kShadowRadius = 40.0f;
 constexpr int kShadowTextureUnit = 1;
 constexpr float kShadowSlopeOffset = 2.5f, kShadowConstantOffset = 8.0f;
+// The shadow's square is fitted to the view with this much room to spare, so
+// that the view can move a while before it is drawn again.
+constexpr float kShadowMargin = 0.35f;
+// Casters up to this many metres towards the sun from the view still shadow it.
+constexpr float kCasterReach = 40.0f;
+// A square this much larger than the view needs is fitted again, for resolution.
+constexpr float kShadowRefitBelow = 0.45f;
+// An object that has not moved for this many frames counts as still: it goes
+// into the cached part of the shadow.
+constexpr int kStillAfterFrames = 8;
+// Grass and bushes: models with cut-out foliage, under this size.
+constexpr float kUndergrowthRadius = 2.0f;
+// Undergrowth is drawn whole up to this share of its distance, and thinned beyond.
+constexpr float kUndergrowthWhole = 0.5f;
 // Drawn per emitter at most; particles beyond that add nothing visible.
 constexpr int kMaxBillboardsPerEmitter = 64;
 constexpr Color kParticleColour{0.86f, 0.84f, 0.80f, 0.55f};
 constexpr float kOpaqueAlpha = 0.999f;
+constexpr int kWorldGroup = 0;
+constexpr float kRadiansPerDegree = 3.14159265f / 180.0f;
+// Casters are kept in the shadow down to a smaller size than things in view:
+// their shadow falls far larger than their own image on the ground.
+constexpr float kShadowDetail = 4.0f;
 
 Mat4 transpose(const Mat4& a) {
     Mat4 t;
@@ -62,6 +81,8 @@ Mat4 transpose(const Mat4& a) {
         for (int r = 0; r < 4; ++r) t.m[c * 4 + r] = a.m[r * 4 + c];
     return t;
 }
+
+bool sameMatrix(const Mat4& a, const Mat4& b) { return std::equal(std::begin(a.m), std::end(a.m), std::begin(b.m)); }
 
 Vec3 rgb(Color c, float intensity) { return {c.r * intensity, c.g * intensity, c.b * intensity}; }
 
@@ -75,6 +96,21 @@ float hash01(std::uint32_t n) {
     return float(n & 0xffffu) / 65535.0f;
 }
 
+// A repeatable 0..1 value per place, so that thinned undergrowth keeps the same plants.
+float placeHash01(Vec3 p) {
+    const auto cell = [](float v) { return std::uint32_t(std::int32_t(std::floor(v * 4.0f))); };
+    return hash01(cell(p.x) * 73856093u ^ cell(p.y) * 19349663u ^ cell(p.z) * 83492791u);
+}
+
+// The point lights that reach one object, nearest to the eye first.
+struct LightSet {
+    std::array<std::uint8_t, shaders::kMaxPointLights> index{};
+    std::uint8_t count = 0;
+    bool operator==(const LightSet& o) const {
+        return count == o.count && std::equal(index.begin(), index.begin() + count, o.index.begin());
+    }
+};
+
 struct DrawItem {
     const GpuMesh* mesh = nullptr;
     Mat4 model;
@@ -83,15 +119,22 @@ struct DrawItem {
     unsigned texture = 0;
     Vec3 position;
     Vec3 centre;               // of the bounding sphere, in the world
-    float radius = 0.0f;       // 0: never culled (terrain, code meshes)
+    float radius = 0.0f;       // 0: never culled (code meshes)
     float alphaCutoff = 0.0f;  // foliage: fragments under it are dropped
     int palette = -1;          // skinned: the joint matrices of this frame
     bool terrain = false;
+    bool textured = false;     // a texture of its own, not the white one
+    bool undergrowth = false;  // grass and bushes: thinned and cut short by the quality
+    float thinning = 0.0f;     // 0..1 by place: the plants above the quality's share go first
+    bool still = false;        // has not moved for a while: drawn into the cached shadow
+    int group = kWorldGroup;   // the overlay camera it belongs to, or the world
+    LightSet lights;
+    unsigned features = 0;     // the lit program's variant, instancing aside
 
     // Items that may share one instanced draw.
     bool batchesWith(const DrawItem& o) const {
         return palette < 0 && o.palette < 0 && !terrain && !o.terrain && mesh == o.mesh && texture == o.texture &&
-               color == o.color && alphaCutoff == o.alphaCutoff;
+               color == o.color && alphaCutoff == o.alphaCutoff && features == o.features && lights == o.lights;
     }
 };
 
@@ -124,7 +167,9 @@ void boundItem(DrawItem& item, Vec3 min, Vec3 max) {
     item.radius = std::max(length(max - min) * 0.5f * scale, 0.01f);
 }
 
+// One program after another, then alike meshes side by side.
 bool batchOrder(const DrawItem& a, const DrawItem& b) {
+    if (a.features != b.features) return a.features < b.features;
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
     if (a.texture != b.texture) return a.texture < b.texture;
     return a.alphaCutoff < b.alphaCutoff;
@@ -143,11 +188,36 @@ struct Lights {
     std::vector<PointLight> points;
 };
 
-// A mesh cache entry that code or a terrain keeps changing.
+// A mesh cache entry that code or a terrain keeps changing, with its bounds.
 struct LiveMesh {
     GpuMesh mesh;
     std::uint64_t version = 0;
+    Vec3 min, max;
     bool seen = false;
+};
+
+// What a renderer looked like last frame: its placement, and for how long it has kept it.
+struct Placement {
+    Mat4 model;
+    Mat4 normalMatrix;
+    int stillFrames = 0;
+    bool animated = false;  // its model plays clips: never still
+    bool seen = false;
+};
+
+// The square of the sun's view the cached shadow covers, in the sun's axes.
+struct ShadowRegion {
+    Vec3 centre;  // in the sun's axes
+    float halfSize = 0.0f, depth = 0.0f;
+    Vec3 sunDirection;
+    int size = 0;
+    bool valid = false;
+};
+
+// A camera's part of this frame: which items it draws.
+struct CameraPass {
+    Camera* camera = nullptr;
+    int group = kWorldGroup;  // an overlay draws its own group; the others the world
 };
 
 }  // namespace
@@ -155,43 +225,68 @@ struct LiveMesh {
 struct SceneRenderer::State {
     RenderQuality quality;
     Stats stats;
-    GlProgram lit{"lit", shaders::kLitVertex, shaders::kLitFragment};
-    GlProgram depth{"depth", shaders::kDepthVertex, shaders::kDepthFragment};
+    std::map<unsigned, std::unique_ptr<GlProgram>> litPrograms, depthPrograms;
     GlProgram sky{"sky", shaders::kSkyVertex, shaders::kSkyFragment};
     GlProgram billboard{"billboard", shaders::kBillboardVertex, shaders::kBillboardFragment};
     unsigned emptyVertexArray = 0;
-    ShadowMap shadow;
+    ShadowMap staticShadow, liveShadow;
+    const ShadowMap* shadowInUse = nullptr;
+    ShadowRegion region;
+    std::uint64_t stillVersion = 0, stillVersionDrawn = ~std::uint64_t(0);
     std::map<std::string, GpuMesh, std::less<>> shapes;
     GpuModelCache models;
     std::vector<std::vector<Mat4>> palettes;
     std::vector<Mat4> instanceMatrices;
     std::map<const void*, LiveMesh> live;
+    std::unordered_map<const Renderer*, Placement> placements;
     std::set<std::string, std::less<>> unknownMeshesReported;
     std::map<const Camera*, int> renderRequests;
     GpuMesh particles;
     std::vector<DrawItem> opaque, transparent;
+    std::vector<const SceneObject*> overlays;  // the objects of this frame's overlay cameras
+    // The frame's uniforms, given to each program the first time it is used in a camera's pass.
+    unsigned pass = 0;
+    std::map<const GlProgram*, unsigned> passOfProgram;
+    Mat4 viewProjection, shadowViewProjection;
+    Vec3 eye;
+    bool shadows = false;
+    const Lights* lights = nullptr;
+    GlProgram* current = nullptr;
 
     State() { glGenVertexArrays(1, &emptyVertexArray); }
     ~State() { glDeleteVertexArrays(1, &emptyVertexArray); }
 
+    GlProgram& litProgram(unsigned features);
+    GlProgram& depthProgram(unsigned features);
     const GpuMesh& shape(std::string_view name);
-    const GpuMesh* liveMesh(const void* key, std::uint64_t version, const std::function<MeshData()>& build);
-    const GpuMesh* meshFor(const Renderer& renderer);
-    bool collectModel(const Renderer& renderer);
+    LiveMesh* liveMesh(const void* key, std::uint64_t version, const std::function<MeshData()>& build);
+    const GpuMesh* meshFor(const Renderer& renderer, DrawItem& item);
+    Placement& placementOf(const Renderer& renderer);
+    int groupOf(const SceneObject& object) const;
+    bool collectModel(const Renderer& renderer, Placement& placement, int group);
     void collectItems();
-    std::vector<Camera*> camerasInDepthOrder();
+    void chooseLights(const Lights& lights, Vec3 eye);
+    void chooseFeatures();
+    std::vector<CameraPass> camerasInDepthOrder();
     Lights collectLights() const;
-    void drawShadow(const Lights& lights, Vec3 around);
-    void drawCamera(const Camera& camera, const Lights& lights, bool first, int width, int height, float scale,
-                    const Mat4& shadowViewProjection);
+    Camera* mainCamera(const std::vector<CameraPass>& cameras) const;
+    void fitShadow(const Camera& camera, const Lights& lights);
+    void drawShadow(const Lights& lights);
+    void drawCasters(const std::vector<const DrawItem*>& casters);
+    void drawCamera(const CameraPass& pass, const Lights& lights, bool first, int width, int height, float scale);
     void drawSky(const Mat4& viewProjection);
-    void setLights(const Lights& lights, Vec3 eye, const Mat4& shadowViewProjection);
-    void drawItems(const std::vector<DrawItem>& items);
-    // In the frustum, and not so far that it would cover under a few pixels (grass, pebbles).
-    std::vector<DrawItem> visible(const std::vector<DrawItem>& items, const Frustum& frustum, Vec3 eye) const;
-    void drawItemsWith(GlProgram& program, const std::vector<DrawItem>& items, bool countStats);
+    void beginPass(const Mat4& viewProjection, Vec3 eye, const Lights& lights);
+    void useLit(unsigned features);
+    void setItemLights(const DrawItem& item);
+    void bindTerrainLayers();
+    // In the frustum, in the group, and not so far that it would cover under
+    // a few pixels (grass, pebbles); `pixelsPerMetre` is the image's scale at
+    // a metre away (or at any distance, when `flat`: the sun's square).
+    std::vector<const DrawItem*> visible(const std::vector<DrawItem>& items, const Frustum& frustum, Vec3 eye,
+                                         int group, float pixelsPerMetre, bool flat) const;
+    void drawItems(const std::vector<const DrawItem*>& items, bool frontToBack);
     void drawParticles(const Camera& camera, const Mat4& viewProjection);
-    void forgetUnseenMeshes();
+    void forgetUnseen();
 };
 
 SceneRenderer::SceneRenderer() : state_(std::make_unique<State>()) {}
@@ -200,7 +295,10 @@ SceneRenderer::~SceneRenderer() = default;
 void SceneRenderer::release() { state_.reset(); }
 
 void SceneRenderer::setQuality(const RenderQuality& quality) {
-    if (state_) state_->quality = quality;
+    if (!state_) return;
+    // What the cached shadow holds depends on the level too (the undergrowth, the detail).
+    state_->region.valid = false;
+    state_->quality = quality;
 }
 
 const SceneRenderer::Stats& SceneRenderer::stats() const {
@@ -221,25 +319,47 @@ void SceneRenderer::draw(int width, int height, float scale) {
     // The shadow pass binds its own buffer; the cameras draw into the caller's.
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    const std::vector<CameraPass> cameras = s.camerasInDepthOrder();
     s.collectItems();
     const Lights lights = s.collectLights();
-    const std::vector<Camera*> cameras = s.camerasInDepthOrder();
-    Mat4 shadowViewProjection;
-    const bool shadows = lights.hasSun && s.quality.shadowMapSize > 0 && !cameras.empty();
-    if (shadows) {
-        const Camera* main = Camera::main() ? Camera::main() : cameras.front();
-        const Vec3 around = main->object().position() + main->object().forward() * (kShadowRadius * 0.5f);
-        shadowViewProjection = ShadowMap::viewProjection(lights.sunDirection, around, kShadowRadius);
-        s.drawShadow(lights, around);
+    Camera* main = s.mainCamera(cameras);
+    s.chooseLights(lights, main ? main->object().position() : Vec3{});
+    s.shadows = lights.hasSun && s.quality.shadowMapSize > 0 && s.quality.shadowDistance > 0.0f && main;
+    s.chooseFeatures();
+    s.shadowInUse = nullptr;
+    if (s.shadows) {
+        s.fitShadow(*main, lights);
+        s.drawShadow(lights);
     }
     for (std::size_t i = 0; i < cameras.size(); ++i) {
         glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
-        s.drawCamera(*cameras[i], lights, i == 0, width, height, scale,
-                     shadows ? shadowViewProjection : Mat4{});
+        s.drawCamera(cameras[i], lights, i == 0, width, height, scale);
     }
+    glUseProgram(0);
+    s.current = nullptr;
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
-    s.forgetUnseenMeshes();
+    s.forgetUnseen();
+}
+
+// ---------------------------------------------------------------- programs
+
+GlProgram& SceneRenderer::State::litProgram(unsigned features) {
+    auto& slot = litPrograms[features];
+    if (!slot)
+        slot = std::make_unique<GlProgram>("lit", shaders::variantSource(shaders::kLitVertex, features).c_str(),
+                                           shaders::variantSource(shaders::kLitFragment, features).c_str());
+    return *slot;
+}
+
+// Depth only needs the placement and, for foliage, the texture's cut-out.
+GlProgram& SceneRenderer::State::depthProgram(unsigned features) {
+    features &= shaders::kSkinned | shaders::kInstanced | shaders::kAlphaTest;
+    auto& slot = depthPrograms[features];
+    if (!slot)
+        slot = std::make_unique<GlProgram>("depth", shaders::variantSource(shaders::kDepthVertex, features).c_str(),
+                                           shaders::variantSource(shaders::kDepthFragment, features).c_str());
+    return *slot;
 }
 
 // ---------------------------------------------------------------- meshes
@@ -250,46 +370,92 @@ const GpuMesh& SceneRenderer::State::shape(std::string_view name) {
     return it->second;
 }
 
-const GpuMesh* SceneRenderer::State::liveMesh(const void* key, std::uint64_t version,
-                                              const std::function<MeshData()>& build) {
+LiveMesh* SceneRenderer::State::liveMesh(const void* key, std::uint64_t version, const std::function<MeshData()>& build) {
     auto [it, added] = live.try_emplace(key);
     LiveMesh& entry = it->second;
     if (added || entry.version != version) {
-        entry.mesh.upload(build());
+        const MeshData data = build();
+        entry.mesh.upload(data);
         entry.version = version;
+        entry.min = entry.max = data.vertices.empty() ? Vec3{} : data.vertices.front().position;
+        for (const MeshVertex& v : data.vertices) {
+            entry.min = minv(entry.min, v.position);
+            entry.max = maxv(entry.max, v.position);
+        }
     }
     entry.seen = true;
-    return &entry.mesh;
+    return &entry;
 }
 
 // Code-written meshes first (skid marks), then the terrain, then the named shapes.
-const GpuMesh* SceneRenderer::State::meshFor(const Renderer& renderer) {
+const GpuMesh* SceneRenderer::State::meshFor(const Renderer& renderer, DrawItem& item) {
     const SceneObject& o = renderer.object();
-    if (const MeshFilter* filter = o.get<MeshFilter>(); filter && filter->mesh().triangleCount() > 0)
-        return liveMesh(filter, filter->mesh().version(), [filter] { return meshes::fromMesh(filter->mesh()); });
+    if (const MeshFilter* filter = o.get<MeshFilter>(); filter && filter->mesh().triangleCount() > 0) {
+        LiveMesh* entry = liveMesh(filter, filter->mesh().version(), [filter] { return meshes::fromMesh(filter->mesh()); });
+        return &entry->mesh;
+    }
     if (renderer.mesh == kTerrainMesh) {
         const TerrainCollider* terrain = o.get<TerrainCollider>();
         const HeightGrid* grid = terrain ? terrain->heights() : nullptr;
         if (!grid) return nullptr;
-        return liveMesh(grid, 0, [grid] { return meshes::terrain(*grid); });
+        LiveMesh* entry = liveMesh(grid, 0, [grid] { return meshes::terrain(*grid); });
+        boundItem(item, entry->min, entry->max);
+        return &entry->mesh;
     }
-    if (meshes::isBuiltIn(renderer.mesh)) return &shape(renderer.mesh);
+    // The built-in shapes fit in a 10 m box (the plane).
+    if (meshes::isBuiltIn(renderer.mesh)) {
+        boundItem(item, {-5, -1, -5}, {5, 1, 5});
+        return &shape(renderer.mesh);
+    }
+    boundItem(item, {-5, -1, -5}, {5, 1, 5});
     // A model file that could not be read: the game logged why at load.
     if (renderer.model) return &shape(kFallbackMesh);
     if (unknownMeshesReported.insert(renderer.mesh).second)
         FaceLog::error("renderer on \"" + o.name() + "\": unknown mesh \"" + renderer.mesh +
-                              "\" (expected box, sphere, capsule, cylinder, cone, plane or terrain); drawn as a box");
+                       "\" (expected box, sphere, capsule, cylinder, cone, plane or terrain); drawn as a box");
     return &shape(kFallbackMesh);
 }
 
-void SceneRenderer::State::forgetUnseenMeshes() {
+// The placement is worked out again only when it changed; one kept long enough counts as still.
+Placement& SceneRenderer::State::placementOf(const Renderer& renderer) {
+    const Mat4 model = renderer.object().localToWorld();
+    auto [it, added] = placements.try_emplace(&renderer);
+    Placement& p = it->second;
+    if (added || !sameMatrix(p.model, model)) {
+        if (!added && p.stillFrames >= kStillAfterFrames) ++stillVersion;
+        p.model = model;
+        p.normalMatrix = transpose(inverse(model));
+        p.stillFrames = 0;
+    } else if (p.stillFrames < kStillAfterFrames && ++p.stillFrames == kStillAfterFrames) {
+        ++stillVersion;
+    }
+    p.seen = true;
+    return p;
+}
+
+void SceneRenderer::State::forgetUnseen() {
     std::erase_if(live, [](auto& entry) { return !entry.second.seen; });
     for (auto& [key, entry] : live) entry.seen = false;
+    std::erase_if(placements, [this](auto& entry) {
+        if (entry.second.seen) return false;
+        if (entry.second.stillFrames >= kStillAfterFrames && !entry.second.animated) ++stillVersion;
+        return true;
+    });
+    for (auto& [key, entry] : placements) entry.seen = false;
+}
+
+// Which overlay camera's own objects this is one of (1 for the first), or the world's.
+int SceneRenderer::State::groupOf(const SceneObject& object) const {
+    if (overlays.empty()) return kWorldGroup;
+    for (const SceneObject* o = &object; o; o = o->parent())
+        for (std::size_t i = 0; i < overlays.size(); ++i)
+            if (overlays[i] == o) return int(i) + 1;
+    return kWorldGroup;
 }
 
 // Every mesh node of a model file, posed by the clips its object's
 // animation player plays; skinned meshes get this frame's joint matrices.
-bool SceneRenderer::State::collectModel(const Renderer& r) {
+bool SceneRenderer::State::collectModel(const Renderer& r, Placement& placement, int group) {
     const Model& model = *r.model;
     if (model.meshes.empty()) return false;
     const GpuModel& gpu = models.get(r.model);
@@ -300,8 +466,24 @@ bool SceneRenderer::State::collectModel(const Renderer& r) {
             if (player->model() == r.model) samples.push_back(s);
     const std::vector<Mat4> posed = samples.empty() ? std::vector<Mat4>{} : nodeMatrices(model, sampleModelPose(model, samples));
     const std::vector<Mat4>& nodes = samples.empty() ? gpu.rest : posed;
-    const Mat4 object = r.object().localToWorld();
+    const Mat4& object = placement.model;
     const unsigned ownTexture = TextureCache::instance().glTexture(r.texture.get());
+    // Grass and bushes: small, with cut-out foliage.
+    bool foliage = false;
+    for (const auto& primitives : gpu.meshes)
+        for (const GpuPrimitive& p : primitives)
+            foliage = foliage || (p.material >= 0 && model.materials[std::size_t(p.material)].alphaTest);
+    DrawItem whole;
+    whole.model = object;
+    // The whole model's bounds (in the object's space), padded for limbs that a clip swings out.
+    const Vec3 pad = player ? Vec3{0.5f, 0.5f, 0.5f} : Vec3{};
+    boundItem(whole, model.boundsMin - pad, model.boundsMax + pad);
+    const bool undergrowth = foliage && whole.radius < kUndergrowthRadius;
+    const float thinning = undergrowth ? placeHash01(whole.centre) : 0.0f;
+    const bool animated = !samples.empty();
+    if (animated != placement.animated && placement.stillFrames >= kStillAfterFrames) ++stillVersion;
+    placement.animated = animated;
+    const bool still = !animated && placement.stillFrames >= kStillAfterFrames;
     for (std::size_t n = 0; n < model.nodes.size(); ++n) {
         const ModelNode& node = model.nodes[n];
         if (node.mesh < 0) continue;
@@ -315,18 +497,19 @@ bool SceneRenderer::State::collectModel(const Renderer& r) {
             palette = int(palettes.size()) - 1;
         }
         const Mat4 world = node.skin >= 0 ? object : object * nodes[n];
+        const Mat4 normalMatrix = node.skin >= 0 ? placement.normalMatrix : transpose(inverse(world));
         for (const GpuPrimitive& p : gpu.meshes[std::size_t(node.mesh)]) {
-            DrawItem item;
+            DrawItem item = whole;
             item.mesh = &p.mesh;
             item.model = world;
-            item.normalMatrix = transpose(inverse(world));
+            item.normalMatrix = normalMatrix;
             item.color = r.color;
             item.position = r.object().position();
             item.palette = palette;
-            // The whole model's bounds (in the object's space), padded for limbs that a clip swings out.
-            item.model = object;
-            boundItem(item, model.boundsMin - Vec3{0.5f, 0.5f, 0.5f}, model.boundsMax + Vec3{0.5f, 0.5f, 0.5f});
-            item.model = world;
+            item.undergrowth = undergrowth;
+            item.thinning = thinning;
+            item.still = still;
+            item.group = group;
             unsigned texture = ownTexture;
             if (p.material >= 0) {
                 const ModelMaterial& m = model.materials[std::size_t(p.material)];
@@ -335,6 +518,7 @@ bool SceneRenderer::State::collectModel(const Renderer& r) {
                 if (!m.texture.empty()) texture = TextureCache::instance().glTextureFile(m.texture);
                 if (m.alphaTest) item.alphaCutoff = m.alphaCutoff;
             }
+            item.textured = texture != 0;
             item.texture = texture ? texture : TextureCache::instance().white();
             (item.color.a < kOpaqueAlpha && item.alphaCutoff == 0.0f ? transparent : opaque).push_back(item);
         }
@@ -347,30 +531,71 @@ void SceneRenderer::State::collectItems() {
     transparent.clear();
     palettes.clear();
     for (Renderer* r : World::get().findAllComponents<Renderer>()) {
-        if (r->model && collectModel(*r)) continue;
-        const GpuMesh* mesh = meshFor(*r);
-        if (!mesh) continue;
+        Placement& placement = placementOf(*r);
+        const int group = groupOf(r->object());
+        if (r->model && collectModel(*r, placement, group)) continue;
         DrawItem item;
+        item.model = placement.model;
+        const GpuMesh* mesh = meshFor(*r, item);
+        if (!mesh) continue;
         item.mesh = mesh;
-        item.model = r->object().localToWorld();
-        item.normalMatrix = transpose(inverse(item.model));
+        item.normalMatrix = placement.normalMatrix;
         item.color = r->color;
         const unsigned texture = TextureCache::instance().glTexture(r->texture.get());
+        item.textured = texture != 0;
         item.texture = texture ? texture : TextureCache::instance().white();
         item.position = r->object().position();
         item.terrain = r->mesh == kTerrainMesh;
-        // The built-in shapes fit in a 10 m box (the plane); everything else is never culled.
-        if (meshes::isBuiltIn(r->mesh) || mesh == &shape(kFallbackMesh)) boundItem(item, {-5, -1, -5}, {5, 1, 5});
+        item.still = placement.stillFrames >= kStillAfterFrames;
+        item.group = group;
         (r->color.a < kOpaqueAlpha ? transparent : opaque).push_back(item);
     }
+}
+
+// Each item gets the point lights whose reach touches its bounds; the
+// nearest to the eye win when more reach it than the shader takes.
+void SceneRenderer::State::chooseLights(const Lights& lights, Vec3 eye) {
+    if (lights.points.empty()) return;
+    std::vector<std::size_t> order(lights.points.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return distance(lights.points[a].position, eye) < distance(lights.points[b].position, eye);
+    });
+    order.resize(std::min<std::size_t>(order.size(), 255));
+    for (std::vector<DrawItem>* list : {&opaque, &transparent})
+        for (DrawItem& item : *list)
+            for (std::size_t i : order) {
+                if (item.lights.count == shaders::kMaxPointLights) break;
+                const PointLight& light = lights.points[i];
+                if (item.radius > 0.0f && distance(light.position, item.centre) > light.range + item.radius) continue;
+                item.lights.index[item.lights.count++] = std::uint8_t(i);
+            }
+}
+
+void SceneRenderer::State::chooseFeatures() {
+    for (std::vector<DrawItem>* list : {&opaque, &transparent})
+        for (DrawItem& item : *list) {
+            unsigned f = 0;
+            if (item.palette >= 0) f |= shaders::kSkinned;
+            if (item.terrain) f |= shaders::kTerrain;
+            else if (item.textured || item.alphaCutoff > 0.0f) f |= shaders::kTextured;
+            if (item.alphaCutoff > 0.0f) f |= shaders::kAlphaTest;
+            if (item.lights.count > 0) f |= shaders::kPointLights;
+            if (shadows) f |= shaders::kShadows | (quality.softShadows ? shaders::kSoftShadows : 0u);
+            if (quality.fog == FogDetail::Exponential) f |= shaders::kFogExponential;
+            item.features = f;
+        }
     // Alike items side by side, so that each run is one instanced draw.
     std::stable_sort(opaque.begin(), opaque.end(), batchOrder);
 }
 
 // ---------------------------------------------------------------- cameras and lights
 
-std::vector<Camera*> SceneRenderer::State::camerasInDepthOrder() {
-    std::vector<Camera*> cameras;
+// A camera below another camera's object in the scene and drawn after it is
+// an overlay (the held weapon's): it draws only the objects below its own,
+// and the cameras under it leave those out.
+std::vector<CameraPass> SceneRenderer::State::camerasInDepthOrder() {
+    std::vector<CameraPass> cameras;
     std::map<const Camera*, int> requests;
     for (SceneObject* o : World::get().objectsInOrder()) {
         if (!o->activeInHierarchy()) continue;
@@ -378,12 +603,33 @@ std::vector<Camera*> SceneRenderer::State::camerasInDepthOrder() {
             requests[camera] = camera->renderCount();
             auto before = renderRequests.find(camera);
             const bool askedToRender = before != renderRequests.end() && before->second != camera->renderCount();
-            if (camera->enabled() || askedToRender) cameras.push_back(camera);
+            if (camera->enabled() || askedToRender) cameras.push_back({camera, kWorldGroup});
         }
     }
     renderRequests = std::move(requests);
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const CameraPass& a, const CameraPass& b) { return a.camera->depth < b.camera->depth; });
+    overlays.clear();
+    for (CameraPass& pass : cameras) {
+        const SceneObject& own = pass.camera->object();
+        const bool overlay = std::any_of(cameras.begin(), cameras.end(), [&](const CameraPass& under) {
+            if (under.camera->depth >= pass.camera->depth) return false;
+            for (const SceneObject* o = own.parent(); o; o = o->parent())
+                if (o == &under.camera->object()) return true;
+            return false;
+        });
+        if (!overlay) continue;
+        overlays.push_back(&own);
+        pass.group = int(overlays.size());
+    }
     return cameras;
+}
+
+Camera* SceneRenderer::State::mainCamera(const std::vector<CameraPass>& cameras) const {
+    if (Camera* main = Camera::main()) return main;
+    for (const CameraPass& pass : cameras)
+        if (pass.group == kWorldGroup) return pass.camera;
+    return nullptr;
 }
 
 Lights SceneRenderer::State::collectLights() const {
@@ -401,23 +647,110 @@ Lights SceneRenderer::State::collectLights() const {
     return lights;
 }
 
-// ---------------------------------------------------------------- passes
+// ---------------------------------------------------------------- the sun's shadow
 
-void SceneRenderer::State::drawShadow(const Lights& lights, Vec3 around) {
-    shadow.begin(quality.shadowMapSize);
-    // Pushed back a little, so that lit surfaces do not shadow themselves in stripes.
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(kShadowSlopeOffset, kShadowConstantOffset);
-    depth.use();
-    depth.set("uViewProjection", ShadowMap::viewProjection(lights.sunDirection, around, kShadowRadius));
-    depth.set("uTexture", 0);
-    drawItemsWith(depth, visible(opaque, Frustum(ShadowMap::viewProjection(lights.sunDirection, around, kShadowRadius)), around), false);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    shadow.end();
+// The square of the sun's view around the main camera's view out to the
+// shadow distance, kept while the view stays inside it.
+void SceneRenderer::State::fitShadow(const Camera& camera, const Lights& lights) {
+    const SceneObject& eyeObject = camera.object();
+    const Quat sun = lookRotation(lights.sunDirection);
+    const Quat toSun = inverse(sun);
+    const float reach = std::min(quality.shadowDistance, camera.far);
+    const float tanHalf = std::tan(camera.fieldOfView * 0.5f * kRadiansPerDegree);
+    const float aspect = camera.pixelHeight() > 0.0f ? camera.pixelWidth() / camera.pixelHeight() : 16.0f / 9.0f;
+    Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+    for (float d : {camera.near, reach})
+        for (float sx : {-1.0f, 1.0f})
+            for (float sy : {-1.0f, 1.0f}) {
+                const Vec3 corner = eyeObject.position() + eyeObject.forward() * d +
+                                    eyeObject.right() * (sx * d * tanHalf * aspect) + eyeObject.up() * (sy * d * tanHalf);
+                const Vec3 p = toSun * corner;
+                lo = minv(lo, p);
+                hi = maxv(hi, p);
+            }
+    const float need = std::max(hi.x - lo.x, hi.y - lo.y) * 0.5f;
+    const ShadowRegion& r = region;
+    const bool inside = r.valid && r.size == quality.shadowMapSize && r.sunDirection == lights.sunDirection &&
+                        lo.x >= r.centre.x - r.halfSize && hi.x <= r.centre.x + r.halfSize &&
+                        lo.y >= r.centre.y - r.halfSize && hi.y <= r.centre.y + r.halfSize &&
+                        lo.z >= r.centre.z - r.depth * 0.5f + kCasterReach && hi.z <= r.centre.z + r.depth * 0.5f &&
+                        need >= r.halfSize * kShadowRefitBelow;
+    if (!inside) {
+        region.halfSize = need * (1.0f + kShadowMargin);
+        region.centre = (lo + hi) * 0.5f;
+        region.depth = (hi.z - lo.z) + 2.0f * (kCasterReach + region.halfSize * kShadowMargin);
+        region.sunDirection = lights.sunDirection;
+        region.size = quality.shadowMapSize;
+        region.valid = true;
+        stillVersionDrawn = ~std::uint64_t(0);
+    }
+    shadowViewProjection = ShadowMap::viewProjection(lights.sunDirection, sun * region.centre, region.halfSize, region.depth);
 }
 
-void SceneRenderer::State::drawCamera(const Camera& camera, const Lights& lights, bool first, int width, int height,
-                                      float scale, const Mat4& shadowViewProjection) {
+// The still casters go into the cached image, drawn again only when the
+// region or a still caster changed; the moving ones on a copy of it each frame.
+void SceneRenderer::State::drawShadow(const Lights& lights) {
+    (void)lights;
+    const Frustum frustum(shadowViewProjection);
+    const Vec3 around = lookRotation(region.sunDirection) * region.centre;
+    std::vector<const DrawItem*> still, moving;
+    const float texelsPerMetre = float(quality.shadowMapSize) / (2.0f * region.halfSize);
+    for (const DrawItem* item : visible(opaque, frustum, around, kWorldGroup, texelsPerMetre * kShadowDetail, true))
+        (item->still ? still : moving).push_back(item);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(kShadowSlopeOffset, kShadowConstantOffset);
+    if (stillVersionDrawn != stillVersion) {
+        staticShadow.begin(quality.shadowMapSize);
+        drawCasters(still);
+        staticShadow.end();
+        stillVersionDrawn = stillVersion;
+        ++stats.shadowRedraws;
+    }
+    shadowInUse = &staticShadow;
+    if (!moving.empty()) {
+        liveShadow.beginFrom(staticShadow);
+        drawCasters(moving);
+        liveShadow.end();
+        shadowInUse = &liveShadow;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void SceneRenderer::State::drawCasters(const std::vector<const DrawItem*>& casters) {
+    for (std::size_t i = 0; i < casters.size();) {
+        const DrawItem& item = *casters[i];
+        std::size_t end = i + 1;
+        while (end < casters.size() && item.batchesWith(*casters[end])) ++end;
+        const bool instanced = end - i >= kInstancedFrom;
+        GlProgram& program = depthProgram(item.features | (instanced ? shaders::kInstanced : 0u));
+        program.use();
+        program.set("uViewProjection", shadowViewProjection);
+        program.set("uTexture", 0);
+        program.set("uAlphaCutoff", item.alphaCutoff);
+        glBindTexture(GL_TEXTURE_2D, item.texture);
+        if (instanced) {
+            instanceMatrices.clear();
+            for (std::size_t k = i; k < end; ++k) instanceMatrices.push_back(casters[k]->model);
+            item.mesh->drawInstanced(instanceMatrices.data(), int(instanceMatrices.size()));
+        } else {
+            program.set("uModel", item.model);
+            if (item.palette >= 0) {
+                const std::vector<Mat4>& joints = palettes[std::size_t(item.palette)];
+                program.setArray("uJoints[0]", joints.data(), std::min<int>(int(joints.size()), kMaxJoints));
+            }
+            item.mesh->draw();
+        }
+        i = end;
+    }
+    glUseProgram(0);
+    current = nullptr;
+}
+
+// ---------------------------------------------------------------- passes
+
+void SceneRenderer::State::drawCamera(const CameraPass& cameraPass, const Lights& frameLights, bool first, int width,
+                                      int height, float scale) {
+    const Camera& camera = *cameraPass.camera;
     const Rect px = camera.pixelRect();
     const int x = std::max(0, int(px.x * scale)), y = std::max(0, int(px.y * scale));
     const int w = std::min(width - x, int(px.width * scale)), h = std::min(height - y, int(px.height * scale));
@@ -426,38 +759,38 @@ void SceneRenderer::State::drawCamera(const Camera& camera, const Lights& lights
     glViewport(x, y, w, h);
     glScissor(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
-    const SceneObject& eye = camera.object();
-    const Mat4 viewProjection =
-        perspective(camera.fieldOfView, float(w) / float(h), camera.near, camera.far) * lookAtView(eye.position(), eye.rotation());
-    if (first) drawSky(viewProjection);
+    const SceneObject& eyeObject = camera.object();
+    const Mat4 view =
+        perspective(camera.fieldOfView, float(w) / float(h), camera.near, camera.far) * lookAtView(eyeObject.position(), eyeObject.rotation());
+    if (first) drawSky(view);
     glClear(GL_DEPTH_BUFFER_BIT);
 
-    lit.use();
-    lit.set("uViewProjection", viewProjection);
-    setLights(lights, eye.position(), shadowViewProjection);
+    beginPass(view, eyeObject.position(), frameLights);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    const Frustum frustum(viewProjection);
-    drawItems(visible(opaque, frustum, eye.position()));
+    const Frustum frustum(view);
+    const float pixelsPerMetre = float(h) / (2.0f * std::tan(camera.fieldOfView * 0.5f * kRadiansPerDegree));
+    drawItems(visible(opaque, frustum, eye, cameraPass.group, pixelsPerMetre, false), true);
 
-    std::vector<DrawItem> backToFront = visible(transparent, frustum, eye.position());
-    const Vec3 from = eye.position();
-    std::sort(backToFront.begin(), backToFront.end(), [from](const DrawItem& a, const DrawItem& b) {
-        return distance(a.position, from) > distance(b.position, from);
+    std::vector<const DrawItem*> backToFront = visible(transparent, frustum, eye, cameraPass.group, pixelsPerMetre, false);
+    const Vec3 from = eye;
+    std::sort(backToFront.begin(), backToFront.end(), [from](const DrawItem* a, const DrawItem* b) {
+        return distance(a->position, from) > distance(b->position, from);
     });
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawItems(backToFront);
-    drawParticles(camera, viewProjection);
+    drawItems(backToFront, false);
+    if (cameraPass.group == kWorldGroup) drawParticles(camera, view);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
 
-void SceneRenderer::State::drawSky(const Mat4& viewProjection) {
+void SceneRenderer::State::drawSky(const Mat4& view) {
     glDisable(GL_DEPTH_TEST);
     sky.use();
-    sky.set("uInverseViewProjection", inverse(viewProjection));
+    current = nullptr;
+    sky.set("uInverseViewProjection", inverse(view));
     sky.set("uZenith", kZenith);
     sky.set("uHorizon", kHorizon);
     sky.set("uGround", kGround);
@@ -468,49 +801,65 @@ void SceneRenderer::State::drawSky(const Mat4& viewProjection) {
     ++stats.drawCalls;
 }
 
-// The nearest point lights win when a scene has more than the shader takes.
-void SceneRenderer::State::setLights(const Lights& lights, Vec3 eye, const Mat4& shadowViewProjection) {
-    lit.set("uAmbient", kAmbient);
-    lit.set("uHasSun", lights.hasSun ? 1 : 0);
-    lit.set("uSunDirection", lights.sunDirection);
-    lit.set("uSunColor", lights.sunColour);
-    std::vector<PointLight> points = lights.points;
-    std::sort(points.begin(), points.end(), [eye](const PointLight& a, const PointLight& b) {
-        return distance(a.position, eye) < distance(b.position, eye);
-    });
-    const int count = std::min<int>(int(points.size()), shaders::kMaxPointLights);
-    std::vector<Vec3> positions, colours;
-    std::vector<float> ranges;
-    for (int i = 0; i < count; ++i) {
-        positions.push_back(points[std::size_t(i)].position);
-        colours.push_back(points[std::size_t(i)].colour);
-        ranges.push_back(std::max(points[std::size_t(i)].range, 0.01f));
-    }
-    lit.set("uPointCount", count);
-    lit.setArray("uPointPosition", positions.data(), count);
-    lit.setArray("uPointColor", colours.data(), count);
-    lit.setArray("uPointRange", ranges.data(), count);
-    lit.set("uEye", eye);
-    lit.set("uFogColor", kHorizon);
-    lit.set("uFogExponential", quality.fog == FogDetail::Exponential ? 1 : 0);
-    lit.set("uFogDensity", kFogDensity);
-    lit.set("uFogStart", kFogStart);
-    lit.set("uFogEnd", kFogEnd);
-    const bool shadows = lights.hasSun && quality.shadowMapSize > 0 && shadow.size() > 0;
-    lit.set("uHasShadow", shadows ? 1 : 0);
-    lit.set("uShadowViewProjection", shadowViewProjection);
-    lit.set("uShadowTexel", shadows ? 1.0f / float(shadow.size()) : 0.0f);
-    lit.set("uTexture", 0);
-    lit.set("uShadowMap", kShadowTextureUnit);
+void SceneRenderer::State::beginPass(const Mat4& view, Vec3 from, const Lights& frameLights) {
+    ++pass;
+    viewProjection = view;
+    eye = from;
+    lights = &frameLights;
+    current = nullptr;
+    bindTerrainLayers();
     glActiveTexture(GL_TEXTURE0 + kShadowTextureUnit);
-    glBindTexture(GL_TEXTURE_2D, shadows ? shadow.depthTexture() : 0);
+    glBindTexture(GL_TEXTURE_2D, shadowInUse ? shadowInUse->depthTexture() : 0);
     glActiveTexture(GL_TEXTURE0);
 }
 
-void SceneRenderer::State::drawItems(const std::vector<DrawItem>& items) {
-    lit.set("uGrass", kGrassUnit);
-    lit.set("uMud", kMudUnit);
-    lit.set("uRock", kRockUnit);
+// The program of a variant, given this pass's uniforms the first time it is used in it.
+void SceneRenderer::State::useLit(unsigned features) {
+    GlProgram& p = litProgram(features);
+    if (current != &p) {
+        p.use();
+        current = &p;
+    }
+    unsigned& given = passOfProgram[&p];
+    if (given == pass) return;
+    given = pass;
+    p.set("uViewProjection", viewProjection);
+    p.set("uAmbient", kAmbient);
+    p.set("uHasSun", lights->hasSun ? 1 : 0);
+    p.set("uSunDirection", lights->sunDirection);
+    p.set("uSunColor", lights->sunColour);
+    p.set("uEye", eye);
+    p.set("uFogColor", kHorizon);
+    p.set("uFogDensity", kFogDensity);
+    p.set("uFogStart", kFogStart);
+    p.set("uFogEnd", kFogEnd);
+    p.set("uShadowViewProjection", shadowViewProjection);
+    p.set("uShadowTexel", shadowInUse ? 1.0f / float(shadowInUse->size()) : 0.0f);
+    p.set("uTexture", 0);
+    p.set("uShadowMap", kShadowTextureUnit);
+    p.set("uGrass", kGrassUnit);
+    p.set("uMud", kMudUnit);
+    p.set("uRock", kRockUnit);
+}
+
+void SceneRenderer::State::setItemLights(const DrawItem& item) {
+    if (item.lights.count == 0) return;
+    std::array<Vec3, shaders::kMaxPointLights> positions, colours;
+    std::array<float, shaders::kMaxPointLights> ranges;
+    const int count = item.lights.count;
+    for (int i = 0; i < count; ++i) {
+        const PointLight& light = lights->points[item.lights.index[std::size_t(i)]];
+        positions[std::size_t(i)] = light.position;
+        colours[std::size_t(i)] = light.colour;
+        ranges[std::size_t(i)] = std::max(light.range, 0.01f);
+    }
+    current->set("uPointCount", count);
+    current->setArray("uPointPosition", positions.data(), count);
+    current->setArray("uPointColor", colours.data(), count);
+    current->setArray("uPointRange", ranges.data(), count);
+}
+
+void SceneRenderer::State::bindTerrainLayers() {
     const std::pair<int, const char*> layers[] = {{kGrassUnit, kGrassLayer}, {kMudUnit, kMudLayer}, {kRockUnit, kRockLayer}};
     for (const auto& [unit, path] : layers) {
         const unsigned texture = TextureCache::instance().glTextureFile(path);
@@ -518,62 +867,72 @@ void SceneRenderer::State::drawItems(const std::vector<DrawItem>& items) {
         glBindTexture(GL_TEXTURE_2D, texture ? texture : TextureCache::instance().white());
     }
     glActiveTexture(GL_TEXTURE0);
-    drawItemsWith(lit, items, true);
 }
 
-std::vector<DrawItem> SceneRenderer::State::visible(const std::vector<DrawItem>& items, const Frustum& frustum,
-                                                    Vec3 eye) const {
-    std::vector<DrawItem> seen;
+std::vector<const DrawItem*> SceneRenderer::State::visible(const std::vector<DrawItem>& items, const Frustum& frustum,
+                                                           Vec3 from, int group, float pixelsPerMetre, bool flat) const {
+    std::vector<const DrawItem*> seen;
     seen.reserve(items.size());
     for (const DrawItem& item : items) {
-        if (!frustum.sees(item.centre, item.radius)) continue;
-        if (item.radius > 0.0f && distance(item.centre, eye) > item.radius * kFarestPerMetre) continue;
-        seen.push_back(item);
+        if (item.group != group || !frustum.sees(item.centre, item.radius)) continue;
+        if (item.radius > 0.0f) {
+            const float away = distance(item.centre, from);
+            const float pixels = flat ? item.radius * pixelsPerMetre : item.radius * pixelsPerMetre / std::max(away, 0.01f);
+            if (pixels < quality.detailPixels) continue;
+            // Undergrowth: all of it near, thinned to the quality's share further out, none beyond its distance.
+            if (item.undergrowth && (away > quality.undergrowthDistance ||
+                                     (away > quality.undergrowthDistance * kUndergrowthWhole && item.thinning >= quality.undergrowthDensity)))
+                continue;
+        }
+        seen.push_back(&item);
     }
     return seen;
 }
 
-// Runs of alike items go out as one instanced draw; skinned items and the
-// terrain one by one.
-void SceneRenderer::State::drawItemsWith(GlProgram& program, const std::vector<DrawItem>& items, bool countStats) {
-    program.set("uInstanced", 0);
-    program.set("uSkinned", 0);
+// Runs of alike items go out as one instanced draw (nearest first, so that
+// the depth test spares the pixels behind); skinned items and the terrain one by one.
+void SceneRenderer::State::drawItems(const std::vector<const DrawItem*>& items, bool frontToBack) {
+    std::vector<const DrawItem*> run;
     for (std::size_t i = 0; i < items.size();) {
-        const DrawItem& item = items[i];
+        const DrawItem& item = *items[i];
         std::size_t end = i + 1;
-        while (end < items.size() && item.batchesWith(items[end])) ++end;
+        while (end < items.size() && item.batchesWith(*items[end])) ++end;
+        const bool instanced = end - i >= kInstancedFrom;
+        useLit(item.features | (instanced ? shaders::kInstanced : 0u));
+        GlProgram& program = *current;
         program.set("uColor", item.color);
         program.set("uAlphaCutoff", item.alphaCutoff);
-        program.set("uTerrain", item.terrain ? 1 : 0);
+        setItemLights(item);
         glBindTexture(GL_TEXTURE_2D, item.texture);
-        if (end - i >= kInstancedFrom) {
+        if (instanced) {
+            run.assign(items.begin() + std::ptrdiff_t(i), items.begin() + std::ptrdiff_t(end));
+            if (frontToBack) {
+                const Vec3 from = eye;
+                std::sort(run.begin(), run.end(), [from](const DrawItem* a, const DrawItem* b) {
+                    return lengthSquared(a->centre - from) < lengthSquared(b->centre - from);
+                });
+            }
             instanceMatrices.clear();
-            for (std::size_t k = i; k < end; ++k) instanceMatrices.push_back(items[k].model);
-            program.set("uInstanced", 1);
+            for (const DrawItem* copy : run) instanceMatrices.push_back(copy->model);
             item.mesh->drawInstanced(instanceMatrices.data(), int(instanceMatrices.size()));
-            program.set("uInstanced", 0);
         } else {
             program.set("uModel", item.model);
             program.set("uNormalMatrix", item.normalMatrix);
             if (item.palette >= 0) {
                 const std::vector<Mat4>& joints = palettes[std::size_t(item.palette)];
-                program.set("uSkinned", 1);
                 program.setArray("uJoints[0]", joints.data(), std::min<int>(int(joints.size()), kMaxJoints));
             }
             item.mesh->draw();
-            if (item.palette >= 0) program.set("uSkinned", 0);
         }
-        if (countStats) {
-            ++stats.drawCalls;
-            stats.triangles += item.mesh->triangleCount() * int(end - i);
-        }
+        ++stats.drawCalls;
+        stats.triangles += item.mesh->triangleCount() * int(end - i);
         i = end;
     }
 }
 
 // Camera-facing quads around each emitter; the emitter keeps only how many
 // particles live and how large they may be.
-void SceneRenderer::State::drawParticles(const Camera& camera, const Mat4& viewProjection) {
+void SceneRenderer::State::drawParticles(const Camera& camera, const Mat4& view) {
     MeshData quads;
     const Vec3 right = camera.object().right(), up = camera.object().up();
     for (ParticleEmitter* emitter : World::get().findAllComponents<ParticleEmitter>()) {
@@ -595,7 +954,8 @@ void SceneRenderer::State::drawParticles(const Camera& camera, const Mat4& viewP
     if (quads.indices.empty()) return;
     particles.upload(quads);
     billboard.use();
-    billboard.set("uViewProjection", viewProjection);
+    current = nullptr;
+    billboard.set("uViewProjection", view);
     billboard.set("uTexture", 0);
     const unsigned puff = TextureCache::instance().glTextureFile(kParticleTexture);
     glBindTexture(GL_TEXTURE_2D, puff ? puff : TextureCache::instance().white());

@@ -3,7 +3,15 @@
 // pixel rectangle, with the sky gradient, the sun (and its shadow), ambient
 // light, point lights, distance fog, the renderers' meshes and the particle
 // emitters' billboards. A disabled camera that asked to render now is drawn
-// in the next frame too (the minimap).
+// in the next frame too (the minimap). A camera placed below another
+// camera's object and drawn after it (the held weapon's) draws only the
+// objects below its own, and the cameras under it leave those out.
+//
+// Each material is drawn by the program variant it needs (textured or not,
+// cut-out or not, point lights or not, shadowed or not); an object gets only
+// the point lights that reach it. The sun's shadow is fitted to the main
+// view; what stands still is drawn into it once and kept until the view
+// leaves the fitted square or a still object moves, comes or goes.
 #include <memory>
 
 #include "platform/windowed/render/RenderQuality.h"
@@ -24,6 +32,7 @@ public:
         int cameras = 0;
         int drawCalls = 0;
         int triangles = 0;
+        int shadowRedraws = 0;  // of the cached, still part of the sun's shadow
     };
     const Stats& stats() const;
 

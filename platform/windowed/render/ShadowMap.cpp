@@ -18,7 +18,7 @@ Mat4 orthographic(float halfSize, float near, float far) {
 
 ShadowMap::~ShadowMap() { release(); }
 
-void ShadowMap::begin(int size) {
+void ShadowMap::make(int size) {
     if (size != size_) {
         release();
         size_ = size;
@@ -38,17 +38,29 @@ void ShadowMap::begin(int size) {
         glDrawBuffer(GL_NONE);
         glReadBuffer(GL_NONE);
     }
+}
+
+void ShadowMap::begin(int size) {
+    make(size);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glViewport(0, 0, size_, size_);
     glClear(GL_DEPTH_BUFFER_BIT);
 }
 
+void ShadowMap::beginFrom(const ShadowMap& other) {
+    make(other.size_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, other.framebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
+    glBlitFramebuffer(0, 0, size_, size_, 0, 0, size_, size_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glViewport(0, 0, size_, size_);
+}
+
 void ShadowMap::end() const { glBindFramebuffer(GL_FRAMEBUFFER, 0); }
 
-Mat4 ShadowMap::viewProjection(Vec3 sunDirection, Vec3 centre, float radius) {
-    const float reach = radius * 2.0f;  // room behind the square for casters
-    const Vec3 eye = centre - sunDirection * reach;
-    return orthographic(radius, 0.0f, reach * 2.0f) * lookAtView(eye, lookRotation(sunDirection));
+Mat4 ShadowMap::viewProjection(Vec3 sunDirection, Vec3 centre, float radius, float depth) {
+    const Vec3 eye = centre - sunDirection * (depth * 0.5f);
+    return orthographic(radius, 0.0f, depth) * lookAtView(eye, lookRotation(sunDirection));
 }
 
 void ShadowMap::release() {

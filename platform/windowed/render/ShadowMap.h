@@ -1,6 +1,6 @@
 #pragma once
 // The sun's shadow: a depth image of the scene seen along the sun's rays,
-// covering a square around the main view.
+// covering a square fitted around the main view.
 #include "platform/core/Math.h"
 
 class ShadowMap {
@@ -13,13 +13,17 @@ public:
     // Draws into the depth image (made `size` square if it is not).
     void begin(int size);
     void end() const;
+    // Draws into the depth image with `other`'s depth in it (the same size).
+    void beginFrom(const ShadowMap& other);
     unsigned depthTexture() const { return depth_; }
     int size() const { return size_; }
 
-    // World to the sun's clip space, for a square of `radius` metres about `centre`.
-    static Mat4 viewProjection(Vec3 sunDirection, Vec3 centre, float radius);
+    // World to the sun's clip space, for a square of `radius` metres about
+    // `centre`, `depth` metres deep, starting `depth` / 2 before the centre.
+    static Mat4 viewProjection(Vec3 sunDirection, Vec3 centre, float radius, float depth);
 
 private:
+    void make(int size);
     void release();
 
     unsigned framebuffer_ = 0, depth_ = 0;
