@@ -1,8 +1,11 @@
 // The game's front end. It opens the window and plays the game; `--headless`
 // runs the same frames without a window, as it always has: it loads the build
 // list from assets/build.json, starts a scene and plays frames.
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +25,8 @@
 #include "platform/core/World.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/navigation/NavAgent.h"
+#include "platform/navigation/NavMesh.h"
 #include "platform/gui/GuiCanvas.h"
 #include "platform/headless/ScenarioRunner.h"
 #include "platform/base/Log.h"
@@ -285,9 +290,39 @@ FaceOptions faceOptions(const Options& o, const Settings& settings, bool play) {
 
 nlohmann::json guiRecordJson(const PaintList& paint) { return paintJson(paint, GuiCanvas::current()); }
 
-void printBenchmark(const std::vector<FrameBreakdown>& frames, const WindowedFace& face, const Settings& settings) {
+// One timed frame, part by part (milliseconds).
+struct BenchmarkFrame {
+    FrameBreakdown timer;
+    double components = 0, navigation = 0;
+    int sceneCalls = 0, guiCalls = 0;
+};
+
+double percentileOf(std::vector<double> v, double p) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[std::size_t(std::clamp(p * double(v.size() - 1) + 0.5, 0.0, double(v.size() - 1)))];
+}
+
+BenchmarkFrame benchmarkFrame(const WindowedFace& face) {
+    BenchmarkFrame b;
+    b.timer = face.timer().last();
+    const FrameProfile& f = World::get().lastFrameProfile();
+    const double agents = NavAgent::takeProfiledSeconds();
+    double meshWork = 0.0;
+    for (auto& [subsystem, seconds] : f.subsystems)
+        if (subsystem == &NavMesh::instance()) meshWork += seconds;
+    b.components = (f.components - agents) * 1e3;
+    b.navigation = (agents + meshWork) * 1e3;
+    b.sceneCalls = face.sceneDrawCalls();
+    b.guiCalls = face.guiDrawCalls();
+    return b;
+}
+
+void printBenchmark(const std::vector<BenchmarkFrame>& frames, const WindowedFace& face, const Settings& settings,
+                    double loadMs) {
     FrameBreakdown mean;
-    for (const FrameBreakdown& f : frames) {
+    for (const BenchmarkFrame& b : frames) {
+        const FrameBreakdown& f = b.timer;
         mean.game += f.game;
         mean.physics += f.physics;
         mean.render += f.render;
@@ -296,15 +331,48 @@ void printBenchmark(const std::vector<FrameBreakdown>& frames, const WindowedFac
     }
     const double n = double(std::max<std::size_t>(frames.size(), 1));
     mean = {mean.game / n, mean.physics / n, mean.render / n, mean.gui / n, mean.frame / n};
-    std::vector<double> totals;
-    for (const FrameBreakdown& f : frames) totals.push_back(f.frame);
-    std::sort(totals.begin(), totals.end());
-    const auto percentile = [&](double p) { return totals.empty() ? 0.0 : totals[std::size_t(p * double(totals.size() - 1))]; };
     std::cout << "benchmark: scene \"" << World::get().sceneName() << "\", " << face.windowWidth() << "x"
-              << face.windowHeight() << ", quality " << settings.quality.name << ", " << frames.size()
-              << " frames on " << face.rendererName() << "\n"
-              << FrameOverlay::report(mean) << "frame median " << percentile(0.5) << " ms, 95th percentile "
-              << percentile(0.95) << " ms\n"
+              << face.windowHeight() << ", quality " << settings.quality.name << " (render scale "
+              << settings.quality.renderScale << "), " << frames.size() << " frames on " << face.rendererName() << "\n"
+              << "mean per frame:\n" << FrameOverlay::report(mean);
+    const auto column = [&](double BenchmarkFrame::*part, double FrameBreakdown::*timed) {
+        std::vector<double> v;
+        for (const BenchmarkFrame& b : frames) v.push_back(part ? b.*part : b.timer.*timed);
+        return v;
+    };
+    const std::pair<const char*, std::vector<double>> parts[] = {
+        {"whole frame", column(nullptr, &FrameBreakdown::frame)},
+        {"game components", column(&BenchmarkFrame::components, nullptr)},
+        {"physics", column(nullptr, &FrameBreakdown::physics)},
+        {"navigation", column(&BenchmarkFrame::navigation, nullptr)},
+        {"render", column(nullptr, &FrameBreakdown::render)},
+        {"gui", column(nullptr, &FrameBreakdown::gui)},
+    };
+    char line[160];
+    std::snprintf(line, sizeof line, "%-18s %10s %10s\n", "per frame (ms)", "median", "p99");
+    std::cout << line;
+    for (const auto& [name, values] : parts) {
+        std::snprintf(line, sizeof line, "%-18s %10.3f %10.3f\n", name, percentileOf(values, 0.5), percentileOf(values, 0.99));
+        std::cout << line;
+    }
+    std::vector<double> sceneCalls, guiCalls;
+    for (const BenchmarkFrame& b : frames) {
+        sceneCalls.push_back(double(b.sceneCalls));
+        guiCalls.push_back(double(b.guiCalls));
+    }
+    std::snprintf(line, sizeof line, "%-18s %10.0f %10.0f\n", "scene draw calls", percentileOf(sceneCalls, 0.5),
+                  percentileOf(sceneCalls, 0.99));
+    std::cout << line;
+    std::snprintf(line, sizeof line, "%-18s %10.0f %10.0f\n", "GUI draw calls", percentileOf(guiCalls, 0.5),
+                  percentileOf(guiCalls, 0.99));
+    std::cout << line;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::snprintf(line, sizeof line, "load (ms)          %10.1f   (the scene read and built, and its first frame drawn)\n", loadMs);
+    std::cout << line;
+    std::snprintf(line, sizeof line, "peak memory (MB)   %10.1f\n", double(usage.ru_maxrss) / 1024.0);
+    std::cout << line << "frame median " << percentileOf(column(nullptr, &FrameBreakdown::frame), 0.5)
+              << " ms, 99th percentile " << percentileOf(column(nullptr, &FrameBreakdown::frame), 0.99) << " ms\n"
               << "last frame: " << face.renderCounts() << "\n";
 }
 
@@ -327,6 +395,7 @@ int runWindowed(const Options& o, const char* argv0) {
         std::cerr << "thicket: " << error << "\n";
         return kNoWindow;
     }
+    const auto loadStart = std::chrono::steady_clock::now();
     if (!startGame(o, argv0)) return kBadInput;
     if (o.demo) Input::instance().setSource(std::make_shared<DemoPlayer>());
     // Scenes are read at start, so a level comes up at once: its loading screen is held long enough to be seen.
@@ -341,7 +410,9 @@ int runWindowed(const Options& o, const char* argv0) {
     }
     if (o.benchmarkFrames > 0) frames = kBenchmarkWarmUp + o.benchmarkFrames;
 
-    std::vector<FrameBreakdown> timed;
+    std::vector<BenchmarkFrame> timed;
+    double loadMs = 0.0;
+    if (o.benchmarkFrames > 0) World::get().setProfiling(true);
     auto last = std::chrono::steady_clock::now();
     for (long frame = 0; frames < 0 || frame < frames; ++frame) {
         if (App::quitRequested() || face.closed()) break;
@@ -350,8 +421,11 @@ int runWindowed(const Options& o, const char* argv0) {
         const double real = std::min(std::chrono::duration<double>(now - last).count(), kLongestFrame);
         last = now;
         World::get().runFrame(fixedFrames ? kFixedFrame : real);
-        if (o.benchmarkFrames > 0 && frame >= kBenchmarkWarmUp) timed.push_back(face.timer().last());
+        if (frame == 0) loadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loadStart).count();
+        if (o.benchmarkFrames > 0 && frame < kBenchmarkWarmUp) NavAgent::takeProfiledSeconds();
+        if (o.benchmarkFrames > 0 && frame >= kBenchmarkWarmUp) timed.push_back(benchmarkFrame(face));
     }
+    World::get().setProfiling(false);
     Prefs::instance().save();
 
     int result = 0;
@@ -360,7 +434,7 @@ int runWindowed(const Options& o, const char* argv0) {
         result = 1;
     }
     if (!o.guiRecord.empty()) std::ofstream(o.guiRecord) << guiRecordJson(face.lastGuiPaint()).dump(1) << "\n";
-    if (o.benchmarkFrames > 0) printBenchmark(timed, face, settings);
+    if (o.benchmarkFrames > 0) printBenchmark(timed, face, settings, loadMs);
     return result;
 }
 

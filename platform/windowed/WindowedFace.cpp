@@ -208,6 +208,9 @@ void WindowedFace::drawGuiLayer() {
     if (options_.play && (input_->touchControlsShown() || editing)) TouchOverlay::draw(input_->touchControls());
     if (overlay_) FrameOverlay::draw(*timer_, parts_->scene.stats(), window_.rendererName());
     ImGui::Render();
+    const ImDrawData* data = ImGui::GetDrawData();
+    guiDrawCalls_ = 0;
+    for (int i = 0; i < data->CmdListsCount; ++i) guiDrawCalls_ += data->CmdLists[i]->CmdBuffer.Size;
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
@@ -335,5 +338,8 @@ void WindowedFace::navigate(const WindowEvents& events) {
 std::string WindowedFace::renderCounts() const {
     const SceneRenderer::Stats& s = parts_->scene.stats();
     return std::to_string(s.cameras) + " cameras, " + std::to_string(s.drawCalls) + " draw calls, " +
-           std::to_string(s.triangles) + " triangles";
+           std::to_string(s.triangles) + " triangles, " + std::to_string(guiDrawCalls_) + " GUI draw calls, " +
+           std::to_string(s.shadowRedraws) + " redraws of the cached shadow";
 }
+
+int WindowedFace::sceneDrawCalls() const { return parts_->scene.stats().drawCalls; }

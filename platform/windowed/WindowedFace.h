@@ -58,6 +58,9 @@ public:
     std::string rendererName() const { return window_.rendererName(); }
     // Cameras, draw calls and triangles of the last frame drawn.
     std::string renderCounts() const;
+    // The last frame's draw calls: the scene's and the GUI layer's (its batches).
+    int sceneDrawCalls() const;
+    int guiDrawCalls() const { return guiDrawCalls_; }
     int windowWidth() const { return window_.width(); }
     int windowHeight() const { return window_.height(); }
     std::string soundDevice() const { return soundDevice_; }
@@ -106,6 +109,7 @@ private:
     int screenshotAt_ = 0;
     bool screenshotTaken_ = false;
     int framesDrawn_ = 0;
+    int guiDrawCalls_ = 0;
     std::string keptFile_;
     bool shotRequested_ = false;
     int shotsTaken_ = 0;
