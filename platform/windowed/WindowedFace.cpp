@@ -339,7 +339,8 @@ std::string WindowedFace::renderCounts() const {
     const SceneRenderer::Stats& s = parts_->scene.stats();
     return std::to_string(s.cameras) + " cameras, " + std::to_string(s.drawCalls) + " draw calls, " +
            std::to_string(s.triangles) + " triangles, " + std::to_string(guiDrawCalls_) + " GUI draw calls, " +
-           std::to_string(s.shadowRedraws) + " redraws of the cached shadow";
+           std::to_string(s.shadowRedraws) + " redraws of the cached shadow, " + std::to_string(s.movingShadowCasters) +
+           " moving shadow casters";
 }
 
 int WindowedFace::sceneDrawCalls() const { return parts_->scene.stats().drawCalls; }

@@ -216,7 +216,7 @@ out vec2 vClip;
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vClip = corner * 2.0 - 1.0;
-    gl_Position = vec4(vClip, 0.999, 1.0);
+    gl_Position = vec4(vClip, 1.0, 1.0);
 }
 )";
 

@@ -41,6 +41,8 @@ constexpr Vec3 kAmbient{0.38f, 0.42f, 0.36f};
 constexpr float kFogDensity = 0.0075f;
 constexpr float kFogStart = 40.0f;
 constexpr float kFogEnd = 300.0f;
+// exp(-x^2) is under 1/255 from x = 2.36 on: the exponential fog is whole there.
+constexpr float kFogHidesAt = 2.36f;
 // The terrain's splat layers, and the texture units they sit on.
 constexpr const char* kGrassLayer = "textures/terrain_grass.png";
 constexpr const char* kMudLayer = "textures/terrain_mud.png";
@@ -188,6 +190,20 @@ struct Lights {
     std::vector<PointLight> points;
 };
 
+void bounds(const MeshData& data, Vec3& min, Vec3& max) {
+    min = max = data.vertices.empty() ? Vec3{} : data.vertices.front().position;
+    for (const MeshVertex& v : data.vertices) {
+        min = minv(min, v.position);
+        max = maxv(max, v.position);
+    }
+}
+
+// A built-in shape and its bounds.
+struct Shape {
+    GpuMesh mesh;
+    Vec3 min, max;
+};
+
 // A mesh cache entry that code or a terrain keeps changing, with its bounds.
 struct LiveMesh {
     GpuMesh mesh;
@@ -233,7 +249,7 @@ struct SceneRenderer::State {
     const ShadowMap* shadowInUse = nullptr;
     ShadowRegion region;
     std::uint64_t stillVersion = 0, stillVersionDrawn = ~std::uint64_t(0);
-    std::map<std::string, GpuMesh, std::less<>> shapes;
+    std::map<std::string, Shape, std::less<>> shapes;
     GpuModelCache models;
     std::vector<std::vector<Mat4>> palettes;
     std::vector<Mat4> instanceMatrices;
@@ -258,7 +274,7 @@ struct SceneRenderer::State {
 
     GlProgram& litProgram(unsigned features);
     GlProgram& depthProgram(unsigned features);
-    const GpuMesh& shape(std::string_view name);
+    const Shape& shape(std::string_view name);
     LiveMesh* liveMesh(const void* key, std::uint64_t version, const std::function<MeshData()>& build);
     const GpuMesh* meshFor(const Renderer& renderer, DrawItem& item);
     Placement& placementOf(const Renderer& renderer);
@@ -284,6 +300,7 @@ struct SceneRenderer::State {
     // a metre away (or at any distance, when `flat`: the sun's square).
     std::vector<const DrawItem*> visible(const std::vector<DrawItem>& items, const Frustum& frustum, Vec3 eye,
                                          int group, float pixelsPerMetre, bool flat) const;
+    float fogOpaqueAt = 1e30f;  // metres from the eye beyond which the fog hides everything
     void drawItems(const std::vector<const DrawItem*>& items, bool frontToBack);
     void drawParticles(const Camera& camera, const Mat4& viewProjection);
     void forgetUnseen();
@@ -326,6 +343,7 @@ void SceneRenderer::draw(int width, int height, float scale) {
     s.chooseLights(lights, main ? main->object().position() : Vec3{});
     s.shadows = lights.hasSun && s.quality.shadowMapSize > 0 && s.quality.shadowDistance > 0.0f && main;
     s.chooseFeatures();
+    s.fogOpaqueAt = s.quality.fog == FogDetail::Exponential ? kFogHidesAt / kFogDensity : kFogEnd;
     s.shadowInUse = nullptr;
     if (s.shadows) {
         s.fitShadow(*main, lights);
@@ -364,9 +382,14 @@ GlProgram& SceneRenderer::State::depthProgram(unsigned features) {
 
 // ---------------------------------------------------------------- meshes
 
-const GpuMesh& SceneRenderer::State::shape(std::string_view name) {
+const Shape& SceneRenderer::State::shape(std::string_view name) {
     auto it = shapes.find(name);
-    if (it == shapes.end()) it = shapes.emplace(std::string(name), GpuMesh(*meshes::builtIn(name))).first;
+    if (it == shapes.end()) {
+        const MeshData data = *meshes::builtIn(name);
+        Shape built{GpuMesh(data), {}, {}};
+        bounds(data, built.min, built.max);
+        it = shapes.emplace(std::string(name), std::move(built)).first;
+    }
     return it->second;
 }
 
@@ -377,11 +400,7 @@ LiveMesh* SceneRenderer::State::liveMesh(const void* key, std::uint64_t version,
         const MeshData data = build();
         entry.mesh.upload(data);
         entry.version = version;
-        entry.min = entry.max = data.vertices.empty() ? Vec3{} : data.vertices.front().position;
-        for (const MeshVertex& v : data.vertices) {
-            entry.min = minv(entry.min, v.position);
-            entry.max = maxv(entry.max, v.position);
-        }
+        bounds(data, entry.min, entry.max);
     }
     entry.seen = true;
     return &entry;
@@ -402,18 +421,18 @@ const GpuMesh* SceneRenderer::State::meshFor(const Renderer& renderer, DrawItem&
         boundItem(item, entry->min, entry->max);
         return &entry->mesh;
     }
-    // The built-in shapes fit in a 10 m box (the plane).
     if (meshes::isBuiltIn(renderer.mesh)) {
-        boundItem(item, {-5, -1, -5}, {5, 1, 5});
-        return &shape(renderer.mesh);
+        const Shape& built = shape(renderer.mesh);
+        boundItem(item, built.min, built.max);
+        return &built.mesh;
     }
-    boundItem(item, {-5, -1, -5}, {5, 1, 5});
+    boundItem(item, shape(kFallbackMesh).min, shape(kFallbackMesh).max);
     // A model file that could not be read: the game logged why at load.
-    if (renderer.model) return &shape(kFallbackMesh);
+    if (renderer.model) return &shape(kFallbackMesh).mesh;
     if (unknownMeshesReported.insert(renderer.mesh).second)
         FaceLog::error("renderer on \"" + o.name() + "\": unknown mesh \"" + renderer.mesh +
                        "\" (expected box, sphere, capsule, cylinder, cone, plane or terrain); drawn as a box");
-    return &shape(kFallbackMesh);
+    return &shape(kFallbackMesh).mesh;
 }
 
 // The placement is worked out again only when it changed; one kept long enough counts as still.
@@ -707,6 +726,7 @@ void SceneRenderer::State::drawShadow(const Lights& lights) {
         ++stats.shadowRedraws;
     }
     shadowInUse = &staticShadow;
+    stats.movingShadowCasters = int(moving.size());
     if (!moving.empty()) {
         liveShadow.beginFrom(staticShadow);
         drawCasters(moving);
@@ -762,7 +782,6 @@ void SceneRenderer::State::drawCamera(const CameraPass& cameraPass, const Lights
     const SceneObject& eyeObject = camera.object();
     const Mat4 view =
         perspective(camera.fieldOfView, float(w) / float(h), camera.near, camera.far) * lookAtView(eyeObject.position(), eyeObject.rotation());
-    if (first) drawSky(view);
     glClear(GL_DEPTH_BUFFER_BIT);
 
     beginPass(view, eyeObject.position(), frameLights);
@@ -771,6 +790,8 @@ void SceneRenderer::State::drawCamera(const CameraPass& cameraPass, const Lights
     const Frustum frustum(view);
     const float pixelsPerMetre = float(h) / (2.0f * std::tan(camera.fieldOfView * 0.5f * kRadiansPerDegree));
     drawItems(visible(opaque, frustum, eye, cameraPass.group, pixelsPerMetre, false), true);
+    // The sky after the opaque things, so that only the pixels they left are shaded.
+    if (first) drawSky(view);
 
     std::vector<const DrawItem*> backToFront = visible(transparent, frustum, eye, cameraPass.group, pixelsPerMetre, false);
     const Vec3 from = eye;
@@ -786,8 +807,10 @@ void SceneRenderer::State::drawCamera(const CameraPass& cameraPass, const Lights
     glDisable(GL_BLEND);
 }
 
+// On the far plane, where nothing was drawn.
 void SceneRenderer::State::drawSky(const Mat4& view) {
-    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
     sky.use();
     current = nullptr;
     sky.set("uInverseViewProjection", inverse(view));
@@ -797,7 +820,8 @@ void SceneRenderer::State::drawSky(const Mat4& view) {
     glBindVertexArray(emptyVertexArray);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
-    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
     ++stats.drawCalls;
 }
 
@@ -877,6 +901,7 @@ std::vector<const DrawItem*> SceneRenderer::State::visible(const std::vector<Dra
         if (item.group != group || !frustum.sees(item.centre, item.radius)) continue;
         if (item.radius > 0.0f) {
             const float away = distance(item.centre, from);
+            if (away - item.radius > fogOpaqueAt) continue;
             const float pixels = flat ? item.radius * pixelsPerMetre : item.radius * pixelsPerMetre / std::max(away, 0.01f);
             if (pixels < quality.detailPixels) continue;
             // Undergrowth: all of it near, thinned to the quality's share further out, none beyond its distance.

@@ -32,7 +32,8 @@ public:
         int cameras = 0;
         int drawCalls = 0;
         int triangles = 0;
-        int shadowRedraws = 0;  // of the cached, still part of the sun's shadow
+        int shadowRedraws = 0;        // of the cached, still part of the sun's shadow
+        int movingShadowCasters = 0;  // drawn over a copy of it
     };
     const Stats& stats() const;
 
