@@ -40,6 +40,7 @@ inline std::string quoted(const std::string& s) { return "'" + s + "'"; }
 struct Image {
     int width = 0, height = 0;
     std::vector<unsigned char> rgb;
+    int channel(int x, int y, int c) const { return rgb[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3 + std::size_t(c)]; }
     int luminance(int x, int y) const {
         const unsigned char* p = &rgb[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3];
         return (p[0] * 30 + p[1] * 59 + p[2] * 11) / 100;

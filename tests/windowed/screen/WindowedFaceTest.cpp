@@ -72,6 +72,20 @@ TEST_F(WindowedFace, ALevelShowsItsSceneAndItsHud) {
     EXPECT_TRUE(fs::exists(folder / "prefs" / "settings.json")) << "the settings file is written on first start";
 }
 
+// A camera below the main camera and drawn after it (the held weapon's) draws
+// only its own objects: the world keeps the main camera's wider view.
+TEST_F(WindowedFace, AnOverlayCameraDrawsOnlyItsOwnObjects) {
+    const Outcome r = screenshot(kTestAssets, "--size 1280x720 --scene 'Overlay Test'");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const Image image = load(folder / "shot.png");
+    ASSERT_EQ(image.width, 1280);
+    const auto red = [&](int x, int y) { return image.channel(x, y, 0) > image.channel(x, y, 2) + 60; };
+    const auto blue = [&](int x, int y) { return image.channel(x, y, 2) > image.channel(x, y, 0) + 60; };
+    EXPECT_TRUE(red(640, 360)) << "the far box, seen by the main camera";
+    EXPECT_FALSE(red(640, 230)) << "the far box as large as the overlay's narrow view would draw it";
+    EXPECT_TRUE(blue(844, 513)) << "the held box, drawn by the overlay";
+}
+
 TEST_F(WindowedFace, TheMainMenuShowsItsButtons) {
     const Outcome r = screenshot(kGameAssets, "--scene 'Main Menu'");
     ASSERT_EQ(r.exit, 0) << r.err;
