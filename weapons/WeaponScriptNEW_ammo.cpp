@@ -14,6 +14,7 @@
 #include "platform/gui/Gui.h"
 #include "platform/gui/TextLabel.h"
 #include "weapons/WeaponScriptNEW.h"
+#include "weapons/HeldModelClips.h"
 
 namespace {
 constexpr float kEmptyClickVolume = 0.7f;
@@ -48,6 +49,7 @@ void WeaponScriptNEW::presentReload() {
         anim->playOnly(kReloadClip);
         anim->crossFade(kReloadClip);
     }
+    heldModels::play(weaponAnim.get(), heldModels::kReload, reloadTime);
     if (AudioSource* source = object().get<AudioSource>()) source->playOneShot(soundReload);
 }
 
@@ -110,6 +112,9 @@ Sequence WeaponScriptNEW::ReloadLauncher() {
         anim->setClipSpeed(reloadlauncher, kLauncherReloadClipSpeed);
         anim->play(reloadlauncher);
     }
+    // The carbine's gun model has no clip for its grenade tube; a launcher's own reload is its "reload".
+    if (firstMode == fireMode::launcher)
+        heldModels::play(weaponAnim.get(), heldModels::kReload, launcherReloadTime);
     co_await wait(launcherReloadTime);
     canSwicthMode = true;
     launcjerReload = false;
@@ -144,6 +149,7 @@ Sequence WeaponScriptNEW::DrawWeapon() {
         anim->playOnly(kDrawClip);
         anim->crossFade(kDrawClip);
     }
+    heldModels::play(weaponAnim.get(), heldModels::kDraw, drawTime);
     co_await wait(drawTime);
     draw = false;
     reloading = false;

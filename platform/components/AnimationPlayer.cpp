@@ -318,9 +318,11 @@ void AnimationPlayer::crossFade(const std::string& name, float fadeSeconds) {
     p->fadeRate = rate;
 }
 
+// Queuing the fade that already waits last adds nothing (a gun firing every
+// frame queues its way back to idle each time).
 void AnimationPlayer::crossFadeQueued(const std::string& name, float fadeSeconds) {
     if (!find(name)) return;
-    queued_.push_back({name, fadeSeconds});
+    if (queued_.empty() || queued_.back().name != name) queued_.push_back({name, fadeSeconds});
     startQueuedFades();
 }
 

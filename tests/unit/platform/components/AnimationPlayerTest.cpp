@@ -132,6 +132,18 @@ TEST_F(AnimationTest, QueuedCrossFadeWaitsForTheLayerToFinish) {
     EXPECT_TRUE(player->isPlaying("Idle"));
 }
 
+// A gun that fires every frame queues its way back to idle each time: once is enough.
+TEST_F(AnimationTest, QueuingTheSameFadeAgainQueuesItOnce) {
+    player->play("Slide");
+    player->crossFadeQueued("Idle", 0.25f);
+    player->crossFadeQueued("Idle", 0.25f);
+    runFrames(4);  // Slide ends, Idle (2.5 s, once) starts
+    EXPECT_TRUE(player->isPlaying("Idle"));
+    runFrames(11);
+    EXPECT_FALSE(player->isPlaying("Idle")) << "Idle played once and nothing waits behind it";
+    EXPECT_FALSE(player->isPlayingAny());
+}
+
 TEST_F(AnimationTest, UnknownClipNamesDoNothing) {
     EXPECT_FALSE(player->play("Nope"));
     player->crossFade("Nope");
