@@ -429,7 +429,10 @@ void SceneRenderer::State::drawCamera(const Camera& camera, const Lights& lights
     const SceneObject& eye = camera.object();
     const Mat4 viewProjection =
         perspective(camera.fieldOfView, float(w) / float(h), camera.near, camera.far) * lookAtView(eye.position(), eye.rotation());
-    if (first) drawSky(viewProjection);
+    // A camera in part of the screen (the minimap) fills its own rectangle, so
+    // that where it sees nothing the view below does not show through.
+    const bool partOfScreen = w < width || h < height;
+    if (first || partOfScreen) drawSky(viewProjection);
     glClear(GL_DEPTH_BUFFER_BIT);
 
     lit.use();
