@@ -123,8 +123,12 @@ void LoadingComponent::removeOnceLoaded() {
 
 // ---------------------------------------------------------------- drawing
 
+// The background is drawn in the pass as well, over the GUI of the scene
+// below: the old one while loading, the new one for its last startDelay
+// seconds, so that no button of either shows through under the bar.
 void LoadingComponent::onGui() {
     if (!asy) return;
+    gui::texture({0.0f, 0.0f, float(App::screenWidth()), float(App::screenHeight())}, backgroundImage);
     const Rect bar = barArea();
     drawCaption(bar);
     drawBar(bar);

@@ -25,7 +25,8 @@ REGISTER_COMPONENT(FPSCcameraScript);
 void FPSCcameraScript::onFrameTick() {
     RayHit hit;
     showGui = Physics::raycast(object().position(), object().forward(), hit, maxRayDistance, layerMask);
-    if (showGui && Input::plain().pressed(Button::Use))
+    // The touch-aware face: the on-screen Use button opens doors and vehicles as the key does.
+    if (showGui && Input::touch().pressed(Button::Use))
         broadcastMessage(hit.collider->object(), Message::Action, MessageArg::none(), Receiver::Required);
 }
 

@@ -26,6 +26,7 @@ constexpr Rect kSpeedRect{100.0f, 0.0f, 100.0f, 400.0f};
 constexpr const char* kSpeedCaption = "KM/H : ";
 // A rate over zero seconds is instant: one step covers any of the value ranges (at most 2 wide).
 constexpr float kInstantStep = 2.0f;
+constexpr float kStickAsKey = 0.5f;  // a stick pushed this far holds the direction's key, as a pad's does
 
 float stepOver(float dt, float seconds) { return seconds > 0.0f ? dt / seconds : kInstantStep; }
 }  // namespace
@@ -82,17 +83,22 @@ void CarController::onFrameTick() {
 }
 
 // Keys other than Space count only while the player drives; in automatic
-// reverse the accelerate and brake keys swap.
+// reverse the accelerate and brake keys swap. The on-screen stick drives as
+// the keys do, and the touch Jump and Run buttons are the handbrake and boost
+// (Space and Left Shift on the keyboard).
 CarController::Keys CarController::readKeys() const {
     const InputFace& in = Input::plain();
+    const InputFace& touch = Input::touch();
     const bool on = controlsEnabled;
+    const float across = touch.axis(Axis::Horizontal);
+    const float along = touch.axis(Axis::Vertical);
     Keys keys{};
-    keys.left = on && in.keyHeld(Key::A);
-    keys.right = on && in.keyHeld(Key::D);
-    keys.accelerate = on && in.keyHeld(Key::W);
-    keys.brake = on && in.keyHeld(Key::S);
-    keys.boost = on && in.keyHeld(Key::LeftShift);
-    keys.handbrake = in.keyHeld(Key::Space);
+    keys.left = on && (in.keyHeld(Key::A) || across <= -kStickAsKey);
+    keys.right = on && (in.keyHeld(Key::D) || across >= kStickAsKey);
+    keys.accelerate = on && (in.keyHeld(Key::W) || along >= kStickAsKey);
+    keys.brake = on && (in.keyHeld(Key::S) || along <= -kStickAsKey);
+    keys.boost = on && (in.keyHeld(Key::LeftShift) || touch.held(Button::Run));
+    keys.handbrake = in.keyHeld(Key::Space) || touch.held(Button::Jump);
     keys.shiftUp = on && in.keyPressed(Key::X);
     keys.shiftDown = on && in.keyPressed(Key::Z);
     if (on && drivetrain && drivetrain->automatic && drivetrain->gear == Drivetrain::kReverse)

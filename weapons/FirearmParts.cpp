@@ -14,6 +14,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
+#include "weapons/HeldModelClips.h"
 
 namespace firearm {
 namespace {
@@ -177,6 +178,7 @@ void startDraw(SceneObject& weapon, const ClipRef& drawSound, SceneObject* anima
         anim->playOnly(drawClip);
         anim->crossFade(drawClip);
     }
+    heldModels::play(animationObject, heldModels::kDraw);
 }
 
 void restoreViews(SceneObject* mainCamera, SceneObject* weaponCamera, float mainFov, float weaponFov) {

@@ -13,6 +13,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/RigidBody.h"
 #include "weapons/FirearmParts.h"
+#include "weapons/HeldModelClips.h"
 
 namespace {
 constexpr const char* kFireButton = "Fire";
@@ -131,6 +132,7 @@ Sequence GrenadeScript::ThrowGrenade(float power) {
         anim->setClipSpeed(grenadeThrow, anim->clipLength(grenadeThrow) / kThrowClipSeconds);
         anim->play(grenadeThrow);
     }
+    heldModels::play(weaponAnim.get(), heldModels::kThrow, kThrowClipSeconds);
     co_await wait(kThrowToRelease);
     release(power);
     co_await wait(kReleaseToDraw);
@@ -164,6 +166,7 @@ Sequence GrenadeScript::DrawWeapon() {
             anim->setClipSpeed(DrawAnimation, anim->clipLength(DrawAnimation) / kDrawClipSeconds);
             anim->play(DrawAnimation);
         }
+        heldModels::play(weaponAnim.get(), heldModels::kDraw, kDrawClipSeconds);
         co_await wait(kDrawWait);
     }
     selected = true;

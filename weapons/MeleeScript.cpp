@@ -11,6 +11,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
 #include "weapons/FirearmParts.h"
+#include "weapons/HeldModelClips.h"
 
 namespace {
 constexpr const char* kFireButton = "Fire";
@@ -83,6 +84,7 @@ Sequence MeleeScript::MeleeAttack() {
             anim->setClipSpeed(axeHit, anim->clipLength(axeHit) / kSwingSeconds);
             anim->play(axeHit);
         }
+    heldModels::play(weaponAnim.get(), heldModels::kSlash, kSwingSeconds);
     co_await wait(kSwingToSound);
     playOnOwnSource(soundAxeSlash);
     co_await wait(kSoundToHit);
@@ -132,6 +134,7 @@ Sequence MeleeScript::DrawWeapon() {
         anim->setClipSpeed(DrawAnimation, anim->clipLength(DrawAnimation) / kDrawSeconds);
         anim->play(DrawAnimation);
     }
+    heldModels::play(weaponAnim.get(), heldModels::kDraw, kDrawSeconds);
     co_await wait(kDrawWait);
     selected = true;
 }

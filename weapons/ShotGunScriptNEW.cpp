@@ -13,6 +13,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "weapons/FirearmParts.h"
+#include "weapons/HeldModelClips.h"
 
 namespace {
 constexpr const char* kFireButton = "Fire";
@@ -191,6 +192,7 @@ void ShotGunScriptNEW::FireOneShot() {
         anim->rewind(kFireClip);
         anim->play(kFireClip);
     }
+    heldModels::play(weaponAnim.get(), heldModels::kFire);
 }
 
 firearm::ImpactEffects ShotGunScriptNEW::impactEffects() const {
@@ -208,6 +210,7 @@ Sequence ShotGunScriptNEW::Reload() {
             anim->playOnly(kReloadClip);
             anim->crossFade(kReloadClip);
         }
+        heldModels::play(weaponAnim.get(), heldModels::kReload, reloadTime);
         if (AudioSource* source = object().get<AudioSource>()) source->playOneShot(soundReload);
         co_await wait(reloadTime);
         magazines -= kLoadsPerReload;

@@ -16,6 +16,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
+#include "weapons/HeldModelClips.h"
 
 namespace {
 constexpr const char* kFireButton = "Fire";
@@ -253,6 +254,7 @@ void SniperScript::fireOneBullet() {
         anim->rewind(kFireClip);
         anim->play(kFireClip);
     }
+    heldModels::play(weaponAnim.get(), heldModels::kFire);
     bulletsLeft -= 1.0f;
     KickBack();
 }
@@ -276,6 +278,7 @@ Sequence SniperScript::Reload() {
             anim->playOnly(kReloadClip);
             anim->crossFade(kReloadClip);
         }
+        heldModels::play(weaponAnim.get(), heldModels::kReload, reloadTime);
         if (AudioSource* source = object().get<AudioSource>()) source->playOneShot(soundReload);
         co_await wait(reloadTime);
         --magazines;

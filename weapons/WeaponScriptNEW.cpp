@@ -19,6 +19,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
+#include "weapons/HeldModelClips.h"
 
 namespace {
 constexpr float kShotVolume = 0.7f;
@@ -371,6 +372,7 @@ void WeaponScriptNEW::fireOneBullet() {
         anim->rewind(kFireClip);
         anim->play(kFireClip);
     }
+    heldModels::play(weaponAnim.get(), heldModels::kFire);
     KickBack();
     --bulletsLeft;
 }
@@ -450,6 +452,7 @@ void WeaponScriptNEW::fireProjectile() {
             World::get().instantiate(*projectilePrefab, launchPosition->position(), launchPosition->rotation());
         if (AnimationPlayer* anim = fireLauncherAnimGO ? fireLauncherAnimGO->get<AnimationPlayer>() : nullptr)
             anim->play(kLauncherFireClip);
+        heldModels::playFirstOf(fireLauncherAnimGO.get(), {heldModels::kFireLauncher, heldModels::kFire});
         if (RigidBody* body = launched ? launched->get<RigidBody>() : nullptr)
             body->setVelocity(object().transformDirection({0.0f, 0.0f, projectileSpeed}));
     }

@@ -169,6 +169,7 @@ private:
     bool hasMode(fireMode mode) const { return firstMode == mode || secondMode == mode; }
     void drawAmmoLabels(float screenW, float screenH);
     void writeDisplayTexts();
+    void clearDisplayTexts();
     void drawCrosshair(float screenW, float screenH);
 
     AnimationPlayer* weaponAnimation() const;

@@ -14,6 +14,7 @@
 #include "platform/gui/Gui.h"
 #include "platform/gui/TextLabel.h"
 #include "weapons/WeaponScriptNEW.h"
+#include "weapons/HeldModelClips.h"
 
 namespace {
 constexpr float kEmptyClickVolume = 0.7f;
@@ -26,6 +27,9 @@ constexpr float kPutAwayMainFov = 60.0f;
 constexpr float kPutAwayWeaponFov = 50.0f;
 constexpr int kLabelFontDivisor = 30;
 constexpr int kNumberFontDivisor = 50;
+// The counter's row starts 35 px above the bottom with the count 90 px right of
+// the caption: larger text would run off the screen and into the count.
+constexpr int kAmmoRowLargestFont = 22;
 constexpr const char* kFireClip = "Fire";
 constexpr const char* kDrawClip = "Draw";
 constexpr const char* kReloadClip = "Reload";
@@ -48,6 +52,7 @@ void WeaponScriptNEW::presentReload() {
         anim->playOnly(kReloadClip);
         anim->crossFade(kReloadClip);
     }
+    heldModels::play(weaponAnim.get(), heldModels::kReload, reloadTime);
     if (AudioSource* source = object().get<AudioSource>()) source->playOneShot(soundReload);
 }
 
@@ -110,6 +115,9 @@ Sequence WeaponScriptNEW::ReloadLauncher() {
         anim->setClipSpeed(reloadlauncher, kLauncherReloadClipSpeed);
         anim->play(reloadlauncher);
     }
+    // The carbine's gun model has no clip for its grenade tube; a launcher's own reload is its "reload".
+    if (firstMode == fireMode::launcher)
+        heldModels::play(weaponAnim.get(), heldModels::kReload, launcherReloadTime);
     co_await wait(launcherReloadTime);
     canSwicthMode = true;
     launcjerReload = false;
@@ -144,6 +152,7 @@ Sequence WeaponScriptNEW::DrawWeapon() {
         anim->playOnly(kDrawClip);
         anim->crossFade(kDrawClip);
     }
+    heldModels::play(weaponAnim.get(), heldModels::kDraw, drawTime);
     co_await wait(drawTime);
     draw = false;
     reloading = false;
@@ -161,6 +170,7 @@ void WeaponScriptNEW::Deselect() {
     if (Camera* view = cameraOf(mainCamera)) view->fieldOfView = kPutAwayMainFov;
     if (Camera* view = cameraOf(weaponCamera)) view->fieldOfView = kPutAwayWeaponFov;
     object().setLocalPosition(hipPosition);
+    clearDisplayTexts();
 }
 
 // ---------------------------------------------------------------- display
@@ -183,9 +193,9 @@ void WeaponScriptNEW::drawAmmoLabels(float screenW, float screenH) {
     if (ammoMode != Ammo::Magazines || !hasBulletMode()) return;
     const GuiSkin& skin = *gui::skin();
     GuiStyle label = skin.label;
-    label.fontSize = App::screenWidth() / kLabelFontDivisor;
+    label.fontSize = std::min(App::screenWidth() / kLabelFontDivisor, kAmmoRowLargestFont);
     GuiStyle numbers = skin.customStyles.empty() ? skin.label : skin.customStyles.front();
-    numbers.fontSize = App::screenWidth() / kNumberFontDivisor;
+    numbers.fontSize = std::min(App::screenWidth() / kNumberFontDivisor, kAmmoRowLargestFont);
     const float y = screenH - 35.0f;
     gui::label({screenW - 200.0f, y, 200.0f, 80.0f}, kAmmoLabel, &label);
     gui::label({screenW - 110.0f, y, 200.0f, 80.0f}, std::to_string(bulletsLeft), &numbers);
@@ -193,20 +203,32 @@ void WeaponScriptNEW::drawAmmoLabels(float screenW, float screenH) {
 }
 
 // On a weapon with a launcher the counter always shows the projectiles:
-// that text is written last.
+// that text is written last. A line this weapon does not show is blanked, so
+// that no other weapon's line stays up beside its own.
 void WeaponScriptNEW::writeDisplayTexts() {
+    std::string weaponName, bulletCounter, fireModeName, fireModeText;
     if (ammoMode == Ammo::Bullets && hasBulletMode()) {
-        setTextOf(ObjectName::WeaponName, kBulletsCaption);
-        setTextOf(ObjectName::BulletCounter, std::to_string(bulletsLeft) + "/" + std::to_string(magazines));
+        weaponName = kBulletsCaption;
+        bulletCounter = std::to_string(bulletsLeft) + "/" + std::to_string(magazines);
     }
     if (firstMode != fireMode::none || secondMode != fireMode::none) {
-        setTextOf(ObjectName::FireModeName, kFireModeCaption);
-        setTextOf(ObjectName::FireMode, fireModeNames()[std::size_t(currentMode)]);
+        fireModeName = kFireModeCaption;
+        fireModeText = fireModeNames()[std::size_t(currentMode)];
     }
     if (hasMode(fireMode::launcher)) {
-        setTextOf(ObjectName::WeaponName, kProjectilesCaption);
-        setTextOf(ObjectName::BulletCounter, formatGeneral(projectiles));
+        weaponName = kProjectilesCaption;
+        bulletCounter = formatGeneral(projectiles);
     }
+    setTextOf(ObjectName::WeaponName, weaponName);
+    setTextOf(ObjectName::BulletCounter, bulletCounter);
+    setTextOf(ObjectName::FireModeName, fireModeName);
+    setTextOf(ObjectName::FireMode, fireModeText);
+}
+
+// Put away, the weapon takes its lines off the display: the next weapon may write none.
+void WeaponScriptNEW::clearDisplayTexts() {
+    for (const char* name : {ObjectName::WeaponName, ObjectName::BulletCounter, ObjectName::FireModeName, ObjectName::FireMode})
+        setTextOf(name, "");
 }
 
 // The gap between the four pieces grows with the current inaccuracy.

@@ -176,6 +176,11 @@ void AnimationPlayer::describe(ClassBuilder<AnimationPlayer>& c) {
         .dataField(
             "model", [](const AnimationPlayer& a) { return a.model() ? a.model()->path : std::string(); },
             [](AnimationPlayer& a, const std::string& text, std::string& error) { return a.setModelFromJson(text, error); })
+        .dataField(
+            "clipMap", [](const AnimationPlayer& a) { return a.clipMapText(); },
+            [](AnimationPlayer& a, const std::string& text, std::string& error) {
+                return a.setClipMapFromJson(text, error);
+            })
         .field("wrapMode", &AnimationPlayer::wrapMode, kWrapModeNames)
         .field("playAtStart", &AnimationPlayer::playAtStart)
         .op("play", &AnimationPlayer::play)
@@ -196,6 +201,27 @@ bool AnimationPlayer::setClipsFromJson(const std::string& text, std::string& err
         return false;
     setClips(std::move(clips));
     return true;
+}
+
+bool AnimationPlayer::setClipMapFromJson(const std::string& text, std::string& error) {
+    std::map<std::string, std::string, std::less<>> map;
+    if (!JsonReader::readValue(text, error, [&](const JsonReader& in, const Json& value) {
+            in.object(value, "", "an object of clip names (\"Walk\": \"walk\")");
+            for (const auto& [name, item] : value.items()) {
+                const std::string at = pointerAt("", name);
+                if (name.empty()) in.fail(at, "expected a clip name, not an empty text");
+                map[name] = in.nonEmptyText(item, at, "the name of the clip to play");
+            }
+        }))
+        return false;
+    clipMap_ = std::move(map);
+    return true;
+}
+
+std::string AnimationPlayer::clipMapText() const {
+    Json j = Json::object();
+    for (const auto& [name, clip] : clipMap_) j[name] = clip;
+    return j.dump();
 }
 
 ValueList AnimationPlayer::clipNames() const {
@@ -222,7 +248,9 @@ void AnimationPlayer::addClip(AnimationClip clip) {
 
 bool AnimationPlayer::hasClip(std::string_view name) const { return find(name) != nullptr; }
 
+// A mapped name always stands for its clip, even beside a clip of its own name.
 AnimationPlayer::Playback* AnimationPlayer::find(std::string_view name) {
+    if (auto mapped = clipMap_.find(name); mapped != clipMap_.end()) name = mapped->second;
     for (Playback& p : clips_)
         if (p.clip.name == name) return &p;
     return nullptr;
@@ -290,9 +318,11 @@ void AnimationPlayer::crossFade(const std::string& name, float fadeSeconds) {
     p->fadeRate = rate;
 }
 
+// Queuing the fade that already waits last adds nothing (a gun firing every
+// frame queues its way back to idle each time).
 void AnimationPlayer::crossFadeQueued(const std::string& name, float fadeSeconds) {
     if (!find(name)) return;
-    queued_.push_back({name, fadeSeconds});
+    if (queued_.empty() || queued_.back().name != name) queued_.push_back({name, fadeSeconds});
     startQueuedFades();
 }
 

@@ -10,10 +10,13 @@
 //   model        {"asset": "models/NAME.glb"}: adds the file's clips by the names
 //                stored in it (AnimationPlayer_model.cpp)
 //   playAtStart  the clip to play when the component is first enabled on an active object ("" none)
+//   clipMap      {"Walk": "walk", ...}: a name callers use -> the clip that plays for it,
+//                so that a behaviour's own clip names reach a model's clips
 //
 // Clips on the same layer compete: play() and crossFade() stop or fade out
 // the others there, and the pose comes from the highest layer that plays a
 // keyed clip. Names of clips the player does not have are ignored.
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -114,6 +117,8 @@ private:
 
     bool setClipsFromJson(const std::string& json, std::string& error);
     bool setModelFromJson(const std::string& json, std::string& error);
+    bool setClipMapFromJson(const std::string& json, std::string& error);
+    std::string clipMapText() const;
     void addModelClips();
     ValueList clipNames() const;
 
@@ -129,6 +134,7 @@ private:
     double sampleTime(const Playback& p) const;
 
     std::shared_ptr<const Model> model_;
+    std::map<std::string, std::string, std::less<>> clipMap_;
     std::vector<Playback> clips_;
     std::vector<QueuedFade> queued_;
     bool startedOnce_ = false;

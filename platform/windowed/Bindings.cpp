@@ -111,9 +111,10 @@ Bindings Bindings::defaults() {
         {name(InputNames::KeyOne), list({"pad:dpleft"})},
         {name(InputNames::KeyTwo), list({"pad:dpright"})},
         {name(InputNames::KeyF), list({"pad:dpup"})},
-        // Driving: the left stick steers and drives, B is the handbrake, Y and X shift.
-        {name(InputNames::KeyW), list({"pad:lefty-"})},
-        {name(InputNames::KeyS), list({"pad:lefty+"})},
+        // Driving: the left stick steers and drives, the triggers drive and brake,
+        // B is the handbrake, Y and X shift.
+        {name(InputNames::KeyW), list({"pad:lefty-", "pad:righttrigger"})},
+        {name(InputNames::KeyS), list({"pad:lefty+", "pad:lefttrigger"})},
         {name(InputNames::KeyA), list({"pad:leftx-"})},
         {name(InputNames::KeyD), list({"pad:leftx+"})},
         {name(InputNames::KeySpace), list({"pad:b"})},

@@ -179,8 +179,8 @@ void GuiPainter::catchCall(const GuiPaint& paint) {
 }
 
 PaintList GuiPainter::lastPaint() const {
-    PaintList all = pass_;
-    all.insert(all.end(), widgets_.begin(), widgets_.end());
+    PaintList all = widgets_;
+    all.insert(all.end(), pass_.begin(), pass_.end());
     return all;
 }
 
@@ -208,7 +208,9 @@ void GuiPainter::paint() {
     ImDrawList* list = ImGui::GetBackgroundDrawList();
     const ImVec2 mouse = ImGui::GetIO().MousePos;
     const float scale = GuiCanvas::current().scale;
-    for (const PaintList* calls : {&pass_, &widgets_})
+    // The scene's widgets (pictures, texts, bars) lie under the pass's calls, so
+    // that a screen drawn in the pass (the loading screen, a menu) covers them.
+    for (const PaintList* calls : {&widgets_, &pass_})
         for (const PaintedCall& c : *calls) {
             const int first = list->VtxBuffer.Size;
             const Rect r{c.rect.x + c.offset.x, c.rect.y + c.offset.y, c.rect.width, c.rect.height};

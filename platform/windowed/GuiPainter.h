@@ -19,14 +19,14 @@ public:
     // Catches the repaint pass's calls from now on (a new pass replaces the last).
     void install();
     void uninstall();
-    // Widgets drawn after the pass's calls, this frame only.
+    // Widgets drawn under the pass's calls, this frame only.
     void addWidgets(PaintList widgets);
 
     // Loads fonts a skin named since the last frame; call before the GUI toolkit's frame starts.
     void prepareFonts();
     // Draws everything caught into the GUI toolkit's background list.
     void paint();
-    // What the last paint drew: the pass's calls, then the widgets.
+    // What the last paint drew: the widgets, then the pass's calls.
     PaintList lastPaint() const;
 
     // The button that keyboard or gamepad navigation has reached (screen rect, GUI pixels): drawn highlighted.

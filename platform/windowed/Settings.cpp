@@ -195,10 +195,31 @@ json axisJson(const AxisBinding& a) {
     return {{"positive", a.positive}, {"negative", a.negative}, {"sticks", a.sticks}, {"pointer", a.pointer}};
 }
 
+bool isNumberCharacter(char c) {
+    return c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E' || (c >= '0' && c <= '9');
+}
+
+// A number past double's range would refuse the whole file; it reads as null
+// instead, so that only its entry falls back, with that entry's own fault line.
+// The padding keeps every later line and column where it was.
+std::string hugeNumbersAsNull(std::string text) {
+    static const std::string kNull = "null";
+    while (auto fault = checkJsonText(text)) {
+        if (fault->fault.rfind("number ", 0) != 0) break;
+        std::size_t end = fault->byte;
+        while (end < text.size() && isNumberCharacter(text[end])) ++end;
+        const std::size_t length = end - fault->byte;
+        if (length < kNull.size()) break;
+        text.replace(fault->byte, length, kNull + std::string(length - kNull.size(), ' '));
+    }
+    return text;
+}
+
 }  // namespace
 
-bool Settings::fromJson(const std::string& textIn, Settings& settings, std::vector<std::string>& faults) {
+bool Settings::fromJson(const std::string& original, Settings& settings, std::vector<std::string>& faults) {
     json file;
+    const std::string textIn = hugeNumbersAsNull(original);
     if (auto fault = checkJsonText(textIn)) {
         faults.push_back(lineAndColumn(textIn, fault->byte + 1) + ": " + fault->fault);
         return false;

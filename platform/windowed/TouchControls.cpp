@@ -17,6 +17,7 @@ struct Placement {
     TouchControls::Kind kind;
     Corner corner;
     float across, down, radius;
+    const char* key = "";  // a key it presses as well
 };
 
 using Kind = TouchControls::Kind;
@@ -30,7 +31,8 @@ constexpr Placement kPlacements[] = {
     {InputNames::GoProne.data(), "Prone", Kind::Button, Corner::BottomRight, 0.55f, 0.10f, 0.05f},
     {InputNames::Reload.data(), "Reload", Kind::Button, Corner::BottomRight, 0.34f, 0.53f, 0.05f},
     {InputNames::SwitchFireMode.data(), "Mode", Kind::Button, Corner::BottomRight, 0.14f, 0.65f, 0.05f},
-    {InputNames::Use.data(), "Use", Kind::Button, Corner::BottomRight, 0.52f, 0.30f, 0.05f},
+    // Use is also the key "e", as on the keyboard: pickups and getting in and out of vehicles read that key.
+    {InputNames::Use.data(), "Use", Kind::Button, Corner::BottomRight, 0.52f, 0.30f, 0.05f, InputNames::KeyE.data()},
     {"Weapon", "Weapon", Kind::WeaponSwitch, Corner::TopRight, 0.26f, 0.09f, 0.05f},
     {InputNames::KeyEscape.data(), "Pause", Kind::Key, Corner::TopRight, 0.08f, 0.08f, 0.045f},
 };
@@ -60,7 +62,7 @@ void TouchControls::layout(Vec2 screen) {
     for (const Placement& p : kPlacements) {
         auto it = moved_.find(p.name);
         const Vec2 centre = it == moved_.end() ? placed(p, screen, unit) : Vec2{it->second.x * screen.x, it->second.y * screen.y};
-        controls_.push_back({p.name, p.label, p.kind, centre, p.radius * unit});
+        controls_.push_back({p.name, p.label, p.kind, centre, p.radius * unit, p.key});
     }
 }
 
@@ -149,6 +151,10 @@ void TouchControls::apply(const LookScale& look, InputFrame& frame) {
         if (c.kind == Kind::Button) {
             frame.touch.insert(c.name);
             if (tapped) frame.forcePressTouch.insert(c.name);
+            if (!c.key.empty()) {
+                frame.keys.insert(c.key);
+                if (tapped) frame.forcePressKeys.insert(c.key);
+            }
         } else if (c.kind == Kind::Key) {
             frame.keys.insert(c.name);
             if (tapped) frame.forcePressKeys.insert(c.name);

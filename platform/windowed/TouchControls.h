@@ -24,6 +24,7 @@ public:
         Kind kind;
         Vec2 centre;
         float radius;
+        std::string key;  // a key it presses too ("e" for Use), or ""
         bool held = false;
     };
 

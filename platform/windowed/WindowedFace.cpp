@@ -277,7 +277,9 @@ void WindowedFace::handleEvents() {
         focused_ = false;
         if (options_.play) GamePause::pauseIfPlaying();
     }
-    if (options_.play && window_.width() > 0 && window_.height() > 0) fitCanvas();
+    // A scenario's screen is stretched to the window too, or cameras placed in
+    // its pixels (the minimap) would miss the GUI drawn over them.
+    if (window_.width() > 0 && window_.height() > 0) fitCanvas();
     if (!options_.play) {
         window_.setRelativeMouse(false);
         return;

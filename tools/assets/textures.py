@@ -131,7 +131,8 @@ def all_textures():
     out["hud_health_bar"] = (128, 16, hud(128, 16, lambda x, y: (20, 20, 20, 200) if y in (0, 15) or x in (0, 127) else (200, 40, 30, 255)))
     out["hud_damage"] = (64, 64, hud(64, 64, lambda x, y: (180, 0, 0, clamp(255 * max(0, (max(abs(x - 31.5), abs(y - 31.5)) - 18) / 14)))))
     out["hud_arrow"] = (32, 32, hud(32, 32, lambda x, y: (255, 220, 60, 255) if y > 4 and abs(x - 15.5) < (y - 4) * 0.55 and y < 28 else (0, 0, 0, 0)))
-    out["hud_minimap_border"] = (64, 64, hud(64, 64, lambda x, y: (40, 50, 30, 255) if 28 < math.hypot(x - 31.5, y - 31.5) < 32 else (0, 0, 0, 0)))
+    # A square frame: the minimap's view is square, and a ring would leave its corners showing.
+    out["hud_minimap_border"] = (64, 64, hud(64, 64, lambda x, y: (40, 50, 30, 255) if min(x, y, 63 - x, 63 - y) < 2 else (0, 0, 0, 0)))
     out["hud_scope"] = (128, 128, hud(128, 128, lambda x, y: (0, 0, 0, 255) if math.hypot(x - 63.5, y - 63.5) > 60 or abs(x - 63.5) < 0.6 or abs(y - 63.5) < 0.6 else (0, 0, 0, 0)))
     bg = noisy(128, (0.12, 0.25, 0.10), 0.9, 14)
     for y in range(128):

@@ -782,6 +782,10 @@ void SceneRenderer::State::drawCamera(const CameraPass& cameraPass, const Lights
     const SceneObject& eyeObject = camera.object();
     const Mat4 view =
         perspective(camera.fieldOfView, float(w) / float(h), camera.near, camera.far) * lookAtView(eyeObject.position(), eyeObject.rotation());
+    // A camera in part of the screen (the minimap) fills its own rectangle, so
+    // that where it sees nothing the view below does not show through.
+    // Two pixels of slack: the canvas and render scales round a full-screen rect down.
+    const bool partOfScreen = w < width - 2 || h < height - 2;
     glClear(GL_DEPTH_BUFFER_BIT);
 
     beginPass(view, eyeObject.position(), frameLights);
@@ -791,7 +795,7 @@ void SceneRenderer::State::drawCamera(const CameraPass& cameraPass, const Lights
     const float pixelsPerMetre = float(h) / (2.0f * std::tan(camera.fieldOfView * 0.5f * kRadiansPerDegree));
     drawItems(visible(opaque, frustum, eye, cameraPass.group, pixelsPerMetre, false), true);
     // The sky after the opaque things, so that only the pixels they left are shaded.
-    if (first) drawSky(view);
+    if (first || partOfScreen) drawSky(view);
 
     std::vector<const DrawItem*> backToFront = visible(transparent, frustum, eye, cameraPass.group, pixelsPerMetre, false);
     const Vec3 from = eye;

@@ -196,9 +196,12 @@ TEST_F(PersonAtTheWindow, ClicksThroughEntryAndMenuAndQuitsWithEscapeThenEnter) 
     }
 
     p.click(640, 360);
-    // The menu's first frame comes before its buttons' first tick: wait for them.
-    const json menu = p.shotUntil(
-        [](const json& s) { return s["scene"] == "Main Menu" && findCall(s, "button", "Quit") != nullptr; });
+    // The menu's first frame comes before its buttons' first tick, and the
+    // finished loading screen covers it a moment longer: wait for both.
+    const json menu = p.shotUntil([](const json& s) {
+        return s["scene"] == "Main Menu" && findCall(s, "button", "Quit") != nullptr &&
+               findCall(s, "label", "Loading Now...") == nullptr;
+    });
     ASSERT_EQ(menu["scene"], "Main Menu") << p.errors();
     EXPECT_TRUE(menu["pointerFree"]) << "the cursor is free on a screen with buttons";
     expectButtonsReadable(menu, p.image, 9);

@@ -107,6 +107,27 @@ TEST_F(WindowedFace, AScenarioEndsInTheSameStateInBothFaces) {
     EXPECT_EQ(windowed.out, headless.out);
 }
 
+// A scenario keeps its 1920 x 1080 screen in a smaller window: a camera given
+// the top-left quarter of that screen (the minimap's way) draws in the
+// window's top-left quarter, under the GUI placed there.
+TEST_F(WindowedFace, ACameraInPartOfAScenariosScreenLandsWhereItsGuiDoes) {
+    const std::string scenario = quoted(kTests / "scenarios" / "corner-camera.json");
+    const Outcome r = run(quoted(kThicket) + " --size 960x540 --scenario " + scenario + " --prefs " + quoted(folder / "prefs") +
+                          " --screenshot " + quoted(folder / "shot.png"));
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const Image image = load(folder / "shot.png");
+    ASSERT_EQ(image.width, 960);
+    auto red = [&](int x, int y) {
+        const unsigned char* p = &image.rgb[(std::size_t(y) * std::size_t(image.width) + std::size_t(x)) * 3];
+        return p[0] > 150 && p[1] < 100;
+    };
+    EXPECT_TRUE(red(240, 135)) << "the corner camera's view in the top-left quarter";
+    EXPECT_TRUE(red(470, 10));
+    EXPECT_FALSE(red(490, 135)) << "and no wider";
+    EXPECT_FALSE(red(240, 280)) << "nor lower";
+    EXPECT_FALSE(red(720, 400));
+}
+
 TEST_F(WindowedFace, ABadSettingsEntryIsNamedAloneAndTheGameStillRuns) {
     fs::create_directories(folder / "prefs");
     std::ofstream(folder / "prefs" / "settings.json") << R"({"quality": 5, "bindings": {"buttons": {"Jmup": ["key:j"]}}})";

@@ -86,7 +86,8 @@ TEST(Bindings, ButtonsAndKeysFromEveryDevice) {
         std::vector<std::string> buttons, keys;
     } cases[] = {
         {{"mouse:0"}, {"Fire", "Fire1"}, {}},
-        {{"pad:righttrigger"}, {"Fire", "Fire1"}, {}},
+        {{"pad:righttrigger"}, {"Fire", "Fire1"}, {"w"}},  // in a car it drives
+        {{"pad:lefttrigger"}, {"Fire2"}, {"s"}},          // and brakes
         {{"mouse:1"}, {"Fire2"}, {}},
         {{"key:space"}, {"Jump"}, {}},
         {{"key:left shift"}, {"Run"}, {}},

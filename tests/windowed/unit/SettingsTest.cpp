@@ -76,14 +76,32 @@ TEST_F(SettingsFile, AFileThatIsNotJsonIsKeptAsBadBesideFreshDefaults) {
     }
 }
 
-// A number past double's range or nesting past any real file: the game still
-// starts, on the defaults, with one line naming the file and the place.
-TEST_F(SettingsFile, ANumberBeyondRangeOrDeepNestingFallsBackWithOneLine) {
+// A number past double's range is a bad entry like any other: only it falls
+// back, the rest of the file is kept and the file stays as it was.
+TEST_F(SettingsFile, ANumberBeyondRangeFallsBackAloneWithOneLine) {
+    const std::string contents = "{\"invertY\": true,\n \"fieldOfView\": 1e309, \"scopeSensitivity\": -1e999999,\n \"frameCap\": 1e309}";
+    const fs::path file = folder / Settings::kFileName;
+    std::ofstream(file) << contents;
+    std::vector<std::string> faults;
+    const Settings s = Settings::loadOrCreate(file, faults);
+    ASSERT_EQ(faults.size(), 3u);
+    EXPECT_NE(faults[0].find(file.string() + ": /fieldOfView: expected a number from"), std::string::npos) << faults[0];
+    EXPECT_NE(faults[0].find("that entry keeps its default"), std::string::npos) << faults[0];
+    EXPECT_NE(faults[1].find("/scopeSensitivity: expected a number"), std::string::npos) << faults[1];
+    EXPECT_NE(faults[2].find("/frameCap: expected a whole number"), std::string::npos) << faults[2];
+    EXPECT_TRUE(s.invertY) << "the good entry is kept";
+    EXPECT_EQ(s.fieldOfView, Settings{}.fieldOfView);
+    EXPECT_EQ(read(file), contents);
+    EXPECT_FALSE(fs::exists(folder / "settings.json.bad"));
+}
+
+// Nesting past any real file: the game still starts, on the defaults, with
+// one line naming the file and the place.
+TEST_F(SettingsFile, DeepNestingFallsBackWithOneLine) {
     const struct {
         std::string contents;
         std::string fault;
     } cases[] = {
-        {"{\"invertY\": true,\n \"fieldOfView\": 1e309}", ": 2:17: number 1e309 is beyond the range of a double; kept as"},
         {"{\"touchLayout\": " + std::string(100000, '[') + std::string(100000, ']') + "}", ": 1:272: nested deeper than 256 levels; kept as"},
     };
     for (const auto& c : cases) {

@@ -38,6 +38,18 @@ TEST_F(TouchControlsTest, EachButtonHoldsItsName) {
     }
 }
 
+// Pickups and vehicle doors read the key "e", on either face.
+TEST_F(TouchControlsTest, UseAlsoPressesTheKeyE) {
+    touch.fingerDown(1, centreOf(touch, "Use"));
+    touch.fingerUp(1);
+    const InputFrame tapped = frame();
+    EXPECT_TRUE(tapped.keys.count("e"));
+    EXPECT_TRUE(tapped.forcePressKeys.count("e"));
+    EXPECT_FALSE(frame().keys.count("e"));
+    touch.fingerDown(1, centreOf(touch, "Jump"));
+    EXPECT_FALSE(frame().keys.count("e")) << "only Use carries the key";
+}
+
 TEST_F(TouchControlsTest, ATapBetweenFramesStillPressesOnce) {
     touch.fingerDown(7, centreOf(touch, "Jump"));
     touch.fingerUp(7);

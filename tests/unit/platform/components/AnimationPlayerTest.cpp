@@ -132,6 +132,18 @@ TEST_F(AnimationTest, QueuedCrossFadeWaitsForTheLayerToFinish) {
     EXPECT_TRUE(player->isPlaying("Idle"));
 }
 
+// A gun that fires every frame queues its way back to idle each time: once is enough.
+TEST_F(AnimationTest, QueuingTheSameFadeAgainQueuesItOnce) {
+    player->play("Slide");
+    player->crossFadeQueued("Idle", 0.25f);
+    player->crossFadeQueued("Idle", 0.25f);
+    runFrames(4);  // Slide ends, Idle (2.5 s, once) starts
+    EXPECT_TRUE(player->isPlaying("Idle"));
+    runFrames(11);
+    EXPECT_FALSE(player->isPlaying("Idle")) << "Idle played once and nothing waits behind it";
+    EXPECT_FALSE(player->isPlayingAny());
+}
+
 TEST_F(AnimationTest, UnknownClipNamesDoNothing) {
     EXPECT_FALSE(player->play("Nope"));
     player->crossFade("Nope");
@@ -177,6 +189,36 @@ TEST_F(AnimationTest, BadClipDataIsRefusedNamingThePlace) {
         EXPECT_NE(reason.find(c.mentions), std::string::npos) << reason;
     }
     EXPECT_TRUE(player->hasClip("Slide")) << "a refused write keeps the clips";
+}
+
+// A behaviour plays its own names; the map sends them to the clips a model has,
+// even where a clip of the behaviour's name is given too.
+TEST_F(AnimationTest, MappedNamesPlayTheirClip) {
+    std::string reason;
+    ASSERT_TRUE(setField(*player, "clips",
+                         Value(std::string(R"([{"name": "Slide", "length": 1, "keys": [{"t": 1, "position": [10, 0, 0]}, {"t": 0, "position": [0, 0, 0]}]},
+                                             {"name": "Walk", "length": 1}])")),
+                         &reason))
+        << reason;
+    ASSERT_TRUE(setField(*player, "clipMap", Value(std::string(R"({"Walk": "Slide", "Gone": "Nowhere"})")), &reason))
+        << reason;
+    EXPECT_TRUE(player->play("Walk"));
+    EXPECT_TRUE(player->isPlaying("Slide"));
+    EXPECT_TRUE(player->isPlaying("Walk"));
+    EXPECT_FLOAT_EQ(player->clipLength("Walk"), 1.0f);
+    runFrames(2);
+    expectNear(object->localPosition(), {5, 0, 0});
+    EXPECT_FALSE(player->play("Gone")) << "a name mapped to a missing clip plays nothing";
+    EXPECT_EQ(getField(*player, "clipMap").as<std::string>(), R"({"Gone":"Nowhere","Walk":"Slide"})");
+
+    for (const BadDataCase& c : std::vector<BadDataCase>{{R"(["Walk"])", "clip names"},
+                                                          {R"({"Walk": 3})", "/Walk: expected the name"},
+                                                          {R"({"Walk": ""})", "/Walk: expected the name"}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_FALSE(setField(*player, "clipMap", Value(std::string(c.text)), &reason));
+        EXPECT_NE(reason.find(c.mentions), std::string::npos) << reason;
+    }
+    EXPECT_TRUE(player->isPlaying("Walk")) << "a refused write keeps the map";
 }
 
 }  // namespace
