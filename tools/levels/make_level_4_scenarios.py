@@ -10,6 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 import make_jungle_terrain_4 as level  # noqa: E402
+from level_common import Terrain, level_objects, markers_last  # noqa: E402
 from make_level_1_scenarios import Gun, kill  # noqa: E402
 
 LAUNCHER = "Player/Main Camera/Weapon Camera/Weapons/RocketLauncher"
@@ -120,13 +121,54 @@ def clear_scenario():
             "cursorLocked": True, "steps": steps}
 
 
+def tank_by_name_scenario():
+    """A flat yard with the level's player, HUD and tank: the tank is what its name finds, not its
+    hidden objective marker, and one rocket fired at its turret clears the objective."""
+    yard = Terrain(lambda x, z: 2.0, 160.0, 8)
+    objects = level_objects(yard, (0.0, 0.0), 0.0, "Destroy the tank", "JungleTerrain5", objectives=["EnemyTank"],
+                            player_set={level.ROCKET_SHOT: {"template": "LevelRocket"}})
+    objects += [{"instance": "EnemyTank", "name": "EnemyTank", "position": [60, 2, 60], "rotation": [0, 225, 0]},
+                {"instance": "RpgWorldModel", "name": "RpgPickup", "position": [0, 3.5, 1.2],
+                 "set": {".:RigidBody.kinematic": True}}]
+    scene = {"scene": "TankYard", "buildIndex": 5,
+             "include": ["templates/level.json", "templates/levels-extra.json", "templates/enemies/tank.json"],
+             "objects": markers_last(objects)}
+    steps = [
+        {"seconds": 2},
+        {"expect": [{"value": "GameUI:GameController.isTank", "equals": True},
+                    {"value": "GameUI:GameController.TotalObjective", "equals": 1},
+                    {"value": "EnemyTank:tag", "equals": "Enemy Tank"},
+                    {"value": "EnemyTank:EnemyAI.enemyAIStatus", "equals": "Idle"},
+                    {"value": "GameUI/Objectives/EnemyTank:tag", "equals": "Untagged"},
+                    {"active": "GameUI/Objectives/EnemyTank", "equals": False}]},
+        {"input": {"keys": ["e"]}, "frames": 1}, {"seconds": 2},
+        {"move": {"to": "RifleWorldModel(Clone)", "position": [6, 2.3, 2]}},
+        {"expect": [{"value": "WeaponManager:WeaponManager.weaponsInUse[0]", "equals": "RocketLauncher"}]},
+        # Brought up by its name, the tank wakes and turns on the player.
+        {"move": {"to": "EnemyTank", "position": [0, 2, 20]}},
+        {"frames": 3},
+        {"expect": [{"value": "EnemyTank:EnemyAI.enemyAIStatus", "equals": "Attack"}, {"value": "EnemyTank:EnemyAI.enemyAttacking", "equals": True}]},
+        {"input": {"hold": ["Fire"]}, "frames": 1},
+        {"seconds": 1.5},
+        {"expect": [{"count": "#Enemy Tank", "equals": 0}, {"count": "TankWreck(Clone)", "equals": 1},
+                    {"active": "GameUI/Objectives/EnemyTank", "equals": True},
+                    {"value": "GameUI:GameController.isTank", "equals": False},
+                    {"value": "GameUI:GameController.clearObjective", "equals": 1},
+                    {"log": "error: no receiver", "count": 0}]},
+        {"seconds": 6},
+        {"expect": [{"active": "GameUI/LevelClear", "equals": True}]},
+    ]
+    return {"sceneData": scene, "cursorLocked": True, "steps": steps}
+
+
 def main():
     repo = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
     folder = os.path.join(repo, "tests", "scenarios", "levels")
     os.makedirs(folder, exist_ok=True)
-    with open(os.path.join(folder, "level-4-clear.json"), "w") as f:
-        json.dump(clear_scenario(), f, indent=1)
-        f.write("\n")
+    for name, scenario in (("level-4-clear.json", clear_scenario()), ("tank-by-name.json", tank_by_name_scenario())):
+        with open(os.path.join(folder, name), "w") as f:
+            json.dump(scenario, f, indent=1)
+            f.write("\n")
 
 
 if __name__ == "__main__":
