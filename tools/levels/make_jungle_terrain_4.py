@@ -99,10 +99,10 @@ def structures():
                          colliders=PILLAR))
     # Cover on the plaza: fallen blocks and crates the soldiers crouch behind.
     px, pz = PLAZA
-    for i, (dx, dz, yaw) in enumerate(((-7, -2, 20), (6, 1, 70), (-2, -8, 0))):
+    for i, (dx, dz, yaw) in enumerate(((-4, -2, 20), (4, -2, 70), (0, -10, 0))):
         out.append(model("PlazaBlock%d" % (i + 1), "rock_big", px + dx, pz + dz, yaw, tag="Concrete",
                          colliders=[box([3, 1.6, 2.4], [0, 0.6, 0])]))
-    for i, (dx, dz, yaw) in enumerate(((-10, 6, 15), (10, 7, 40))):
+    for i, (dx, dz, yaw) in enumerate(((-14, 2, 15), (14, 2, 40))):
         out.append(model("PlazaCrate%d" % (i + 1), "crate", px + dx, pz + dz, yaw, tag="Wood",
                          colliders=[box([1.04, 1, 1.04], [0, 0.5, 0])]))
     yx, yz = TANK_YARD
@@ -114,29 +114,34 @@ def structures():
     return out
 
 
-KEEP_CLEAR = [(START, 13), (SHRINE, 11), (PLAZA, 14), (TEMPLE, 18), (TANK_YARD, 13)]
+KEEP_CLEAR = [(START, 13), (SHRINE, 17), (PLAZA, 14), (TEMPLE, 18), (TANK_YARD, 13)]
 
 # Squads: a leader with its two followers, walking the leader's round; sentinels walk alone.
 # (name, (x, z), yaw, [patrol points]).
 SQUADS = [
-    ("Shrine", (-16, -16), 180, [(-22, -24), (-8, -26), (-10, -12)], [(-18.5, -18.5), (-13.5, -18.5)]),
-    ("Plaza", (0, 30), 180, [(-8, 28), (8, 30), (2, 38)], [(-2.5, 27.5), (2.5, 27.5)]),
+    # Round the shrine, well clear of its walls.
+    ("Shrine", (-16, -34), 270, [(-28, -34), (-28, -12), (-4, -12), (-4, -34)], [(-13.5, -31.5), (-13.5, -36.5)]),
+    ("Plaza", (0, 26), 90, [(12, 26), (0, 38), (-12, 26)], [(-2.5, 23.5), (-2.5, 28.5)]),
 ]
-SENTINELS = [("SentinelWest", (-14, 42), 150, [(-16, 36), (-12, 46)]),
-             ("SentinelEast", (14, 42), 210, [(16, 36), (12, 46)])]
+SENTINELS = [("SentinelWest", (-18, 38), 0, [(-18, 38), (-16, 48)]),
+             ("SentinelEast", (18, 38), 0, [(18, 38), (16, 48)])]
 SENTRIES = [(-10.5, 40.5, 190), (10.5, 40.5, 170)]
 TANK = (TANK_YARD[0], TANK_YARD[1], 270)
 LAUNCHER = (-45.0, -55.0)
-HEALTH_PACKS = [(-36, -44), (-12, -18), (-4, 14), (0, 54)]
+HEALTH_PACKS = [(-36, -44), (-16, -24), (-4, 14), (0, 54)]
 AMMO = [("RifleAmmo", -28, -36), ("RifleAmmo", -6, -4), ("RocketAmmo", 20, 20), ("RocketAmmo", 22, 32),
         ("RifleAmmo", -8, 24), ("RocketAmmo", 4, 55), ("FirstAid", -52, -56)]
 
 
-def soldier(name, x, z, yaw, patrol, extra=None):
+# In the undergrowth a soldier sees less far than in the open; the landing clearing stays out of sight.
+SIGHT = 30
+
+
+def soldier(name, x, z, yaw, patrol=(), extra=None):
     o = {"instance": "Soldier", "name": name, "position": at(x, z, 0.0), "rotation": [0, yaw, 0],
-         "set": {".:Soldier.patrolPoints": [{"object": "%sPatrol%d" % (name, i + 1)} for i in range(len(patrol))]}}
-    if extra:
-        o["components"] = [extra]
+         "set": {".:Soldier.sightRange": SIGHT}, "components": [extra] if extra else []}
+    if patrol:
+        o["set"][".:Soldier.patrolPoints"] = [{"object": "%sPatrol%d" % (name, i + 1)} for i in range(len(patrol))]
     return o
 
 
@@ -154,8 +159,7 @@ def soldiers():
         for i, (fx, fz) in enumerate(followers):
             name = "%sSoldier%d" % (squad, i + 1)
             names.append(name)
-            out.append({"instance": "Soldier", "name": name, "position": at(fx, fz, 0.0), "rotation": [0, yaw, 0],
-                        "components": [{"type": "SquadFollower"}]})
+            out.append(soldier(name, fx, fz, yaw, extra={"type": "SquadFollower"}))
         out.append({"name": squad + "Squad", "components": [
             {"type": "SquadMemberSetter", "captain": {"object": leader},
              "squadMembers": [{"object": n} for n in names]}]})
