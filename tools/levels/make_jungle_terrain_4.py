@@ -128,18 +128,20 @@ SENTINELS = [("SentinelWest", (-18, 38), 0, [(-18, 38), (-16, 48)]),
 SENTRIES = [(-10.5, 40.5, 190), (10.5, 40.5, 170)]
 TANK = (TANK_YARD[0], TANK_YARD[1], 270)
 LAUNCHER = (-45.0, -55.0)
-HEALTH_PACKS = [(-36, -44), (-16, -24), (-4, 14), (0, 54)]
+HEALTH_PACKS = [(-36, -44), (-16, -24), (-4, 14), (16, 18), (0, 54)]
 AMMO = [("RifleAmmo", -28, -36), ("RifleAmmo", -6, -4), ("RocketAmmo", 20, 20), ("RocketAmmo", 22, 32),
         ("RifleAmmo", -8, 24), ("RocketAmmo", 4, 55), ("FirstAid", -52, -56)]
 
 
-# In the undergrowth a soldier sees less far than in the open; the landing clearing stays out of sight.
+# In the undergrowth a soldier sees less far than in the open (the landing clearing stays out of sight),
+# and his bullets scatter wider than a marksman's: a fight at range can be won, one up close is deadly.
 SIGHT = 30
+SPREAD = 5
 
 
 def soldier(name, x, z, yaw, patrol=(), extra=None):
     o = {"instance": "Soldier", "name": name, "position": at(x, z, 0.0), "rotation": [0, yaw, 0],
-         "set": {".:Soldier.sightRange": SIGHT}, "components": [extra] if extra else []}
+         "set": {".:Soldier.sightRange": SIGHT, ".:Soldier.spread": SPREAD}, "components": [extra] if extra else []}
     if patrol:
         o["set"][".:Soldier.patrolPoints"] = [{"object": "%sPatrol%d" % (name, i + 1)} for i in range(len(patrol))]
     return o

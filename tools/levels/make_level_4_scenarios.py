@@ -161,6 +161,19 @@ def tank_by_name_scenario():
     return {"sceneData": scene, "cursorLocked": True, "steps": steps}
 
 
+def in_play_shot():
+    """The picture of the level: the player on the way up to the plaza, the squad on its round before
+    the temple front and its sentry guns, the tank rolled out of its yard."""
+    x, z = -9.0, 17.0
+    steps = [{"frames": 1}, {"seconds": 1},
+             {"move": {"to": "Player", "position": [x, round(level.height(x, z) + 1.05, 3), z]}},
+             {"set": {"Player:transform.eulerAngles": [0, 22, 0], "Player/Main Camera:MouseLook.rotationY": 4,
+                      "EnemyTank:EnemyAI.enabled": False, "EnemyTank:transform.eulerAngles": [0, 150, 0]}},
+             {"move": {"to": "EnemyTank", "position": level.at(-8, 32, 0.0)}},
+             {"seconds": 2.5}]
+    return {"scene": "assets/scenes/jungle-terrain-4.scene.json", "cursorLocked": True, "steps": steps}
+
+
 def main():
     repo = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
     folder = os.path.join(repo, "tests", "scenarios", "levels")
@@ -169,6 +182,9 @@ def main():
         with open(os.path.join(folder, name), "w") as f:
             json.dump(scenario, f, indent=1)
             f.write("\n")
+    with open(os.path.join(repo, "tools", "levels", "shots", "level-4-in-play.json"), "w") as f:
+        json.dump(in_play_shot(), f, indent=1)
+        f.write("\n")
 
 
 if __name__ == "__main__":
