@@ -135,13 +135,15 @@ AMMO = [("RifleAmmo", -28, -36), ("RifleAmmo", -6, -4), ("RocketAmmo", 20, 20), 
 
 # In the undergrowth a soldier sees less far than in the open (the landing clearing stays out of sight),
 # and his bullets scatter wider than a marksman's: a fight at range can be won, one up close is deadly.
+# Every hit he lands costs a point of the mission's health for good, so he goes down to six rifle hits.
 SIGHT = 30
 SPREAD = 5
+HIT_POINTS = 60
 
 
 def soldier(name, x, z, yaw, patrol=(), extra=None):
     o = {"instance": "Soldier", "name": name, "position": at(x, z, 0.0), "rotation": [0, yaw, 0],
-         "set": {".:Soldier.sightRange": SIGHT, ".:Soldier.spread": SPREAD}, "components": [extra] if extra else []}
+         "set": {".:Soldier.sightRange": SIGHT, ".:Soldier.spread": SPREAD, ".:Soldier.hitPoints": HIT_POINTS}, "components": [extra] if extra else []}
     if patrol:
         o["set"][".:Soldier.patrolPoints"] = [{"object": "%sPatrol%d" % (name, i + 1)} for i in range(len(patrol))]
     return o
@@ -181,7 +183,10 @@ def soldier_names():
 
 def actors():
     out = soldiers()
-    out += TERRAIN.instances("LevelSentryGun", "SentryGun", SENTRIES, 0.0, first_bare=True)
+    # A body under each sentry gun makes its turret part of the gun: a hit on the turret is a hit on the gun.
+    for o in TERRAIN.instances("LevelSentryGun", "SentryGun", SENTRIES, 0.0, first_bare=True):
+        o["components"] = [{"type": "RigidBody", "kinematic": True}]
+        out.append(o)
     # The tank wakes when the player comes within reach of the plaza, and fights from the edge of it.
     out.append({"instance": "EnemyTank", "name": "EnemyTank", "position": at(TANK[0], TANK[1], 0.0),
                 "rotation": [0, TANK[2], 0],

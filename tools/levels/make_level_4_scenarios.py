@@ -95,10 +95,10 @@ def clear_scenario():
         {"active": "GameUI/Objectives/EnemyTank", "equals": True},
         {"value": "GameUI:GameController.isTank", "equals": False},
         {"value": LAUNCHER + ":WeaponScriptNEW.projectiles", "equals": ROCKETS - 1}])
-    # The sentry guns: a rocket on the base; a destroyed one is carried off so it hides no other.
+    # The sentry guns: a rocket on the turret; a destroyed one is carried off so it hides no other.
     for i in range(len(level.SENTRIES)):
         name = "SentryGun" if i == 0 else "SentryGun%d" % (i + 1)
-        rocket_at(steps, name, on_line_of_fire(9, 0.0), [
+        rocket_at(steps, name, on_line_of_fire(9, 1.3), [
             {"value": name + ":tag", "equals": "Untagged"},
             {"value": "GameController::numberOFMachineGun", "equals": i + 1},
             {"value": LAUNCHER + ":WeaponScriptNEW.projectiles", "equals": ROCKETS - 2 - i}])
