@@ -24,6 +24,9 @@ constexpr const char* kObjectiveTags[] = {Tag::Enemy, Tag::MachineGun, Tag::Enem
 constexpr const char* kHealthPickups[] = {"MedKit", "HealthPack", "FirstAid"};
 constexpr const char* kAmmoPickups[] = {"RifleAmmo", "MagazineBox", "Magazines"};
 constexpr const char* kGrenadePickup = "GrenadePickup";
+constexpr const char* kLauncherPickups[] = {"RpgPickup", "RpgWorldModel", "RocketLauncherPickup"};
+constexpr const char* kRocketPickups[] = {"RocketAmmo", "RocketBox"};
+constexpr long kRocketEvery = 90;         // frames between rockets: each one has time to land
 // What a person can ride: the car and the helicopter, by the names they carry.
 constexpr const char* kRides[] = {"Helicopter", "Car"};
 
@@ -47,6 +50,8 @@ constexpr long kReplanFrames = 30;
 constexpr long kStuckCheckFrames = 60;
 constexpr float kStuckDistance = 0.5f;
 constexpr int kSidestepFrames = 40;
+constexpr float kOffAim = 20.0f;          // degrees
+constexpr int kOffAimFrames = 90;
 constexpr long kClickFrames = 30;
 constexpr long kPressEvery = 20;          // frames between presses of the same key
 constexpr int kLeftButton = 0;
@@ -216,7 +221,9 @@ InputFrame DemoPlayer::next() {
     InputFrame frame;
     World& world = World::get();
     ++frame_;
+    doing_ = "on the level-clear screen";
     if (clickNextLevel(frame)) return frame;
+    doing_ = "looking for the player";
     if (world.sceneName() != scene_) {
         const long frameNow = frame_;
         *this = DemoPlayer();
@@ -226,6 +233,7 @@ InputFrame DemoPlayer::next() {
     SceneObject* player = world.findByTag(Tag::Player);
     if (!player) return frame;
     if (SceneObject* vehicle = findRoot(vehicle_); vehicle && player->parent()) {
+        doing_ = "riding " + vehicle->name();
         ride(frame, vehicle);
         return frame;
     }
@@ -247,12 +255,15 @@ InputFrame DemoPlayer::next() {
         // Gone (picked up, boarded) or out of reach: on to the next thing.
         if (errand) givenUp_.insert(errandName_);
         else if (errandName_.rfind(kGrenadePickup, 0) == 0) grenadesCarried_ = true;
+        else if (startsWithAny(errandName_, kLauncherPickups)) launcherCarried_ = true;
         else if (startsWithAny(errandName_, kHealthPickups) && healthShown() <= healthAtErrand_) healthHelps_ = false;
         errand_ = Errand::None;
         errandName_.clear();
         errand = nullptr;
     }
+    doing_ = "throwing a grenade";
     if (errand_ == Errand::Grenade && throwGrenade(frame, target, eye, eyeForward)) return frame;
+    doing_ = "nothing left to go for";
     if (errand_ == Errand::None && frame_ % kReplanFrames == 0) {
         if (SceneObject* ride = vehicleWanted(position, target)) errand_ = Errand::Board, errand = ride;
         else if (SceneObject* pickup = pickupWanted(position)) errand_ = Errand::PickUp, errand = pickup;
@@ -272,15 +283,21 @@ InputFrame DemoPlayer::next() {
                       (targetDistance < kPointBlank || inSight(eye, aimPoint, target));
     const bool fighting = seen && errand_ != Errand::Board;
     if (target) putOffWhenNoCloser(target, position, seen);
+    const bool rocketsOnly = target && target->hasTag(Tag::Vehicle);
+    if (launcherCarried_ && errand_ != Errand::Grenade && errand_ != Errand::PickUp)
+        wantSlot_ = rocketsOnly ? launcherSlot_ : 1 - launcherSlot_;
 
+    doing_ = errand ? "picking up " + errand->name() : std::string();
     if (errand_ == Errand::PickUp && pickUp(frame, errand, position, eye, eyeForward)) return frame;
+    doing_ = errand ? "boarding " + errand->name() : std::string();
     if (errand_ == Errand::Board && board(frame, errand, position, eye, eyeForward)) return frame;
+    doing_ = "throwing a grenade";
     if (fighting && throwGrenade(frame, target, eye, eyeForward)) return frame;
 
     Vec3 heading = nextCorner(position) - position;
     heading.y = 0.0f;
     look(frame, eyeForward, fighting ? aimPoint - eye : heading);
-    if (!fighting || targetDistance > standOff || errand) walk(frame, position, heading, eyeForward);
+    if (!fighting || targetDistance > standOff || errand || stuckFrames_ > 0) walk(frame, position, heading, eyeForward);
     doing_ = std::string(fighting ? "fighting " : "going for ") + goal->name() + (errand ? " (errand)" : "") +
              (target ? ", target " + target->name() + (seen ? " in sight" : " out of sight") : std::string());
     doing_ += ", slot " + std::to_string(wantSlot_ + 1) + (hand_ == kGrenades ? ", grenades " + std::to_string(screen.grenades)
@@ -290,6 +307,9 @@ InputFrame DemoPlayer::next() {
         const float aimError = std::fabs(deltaAngle(yawOf(eyeForward), yawOf(aimPoint - eye))) +
                                std::fabs(pitchOf(eyeForward) - pitchOf(aimPoint - eye));
         engage(frame, aimError, targetDistance, engageRange);
+        // Standing on it or pressed against it, the aim may never come on: step off.
+        offAimFrames_ = aimError > kOffAim ? offAimFrames_ + 1 : 0;
+        if (offAimFrames_ > kOffAimFrames) offAimFrames_ = 0, stuckFrames_ = kSidestepFrames, sidestep_ = -sidestep_;
         doing_ += ", aim error " + std::to_string(aimError) + " at " + std::to_string(targetDistance);
         switchWhenStuckOnTarget(frame, target);
     }
@@ -343,6 +363,11 @@ SceneObject* DemoPlayer::pickupWanted(Vec3 from) {
     if (hand_ == kGun && (dry || (screen.magazines >= 0 && screen.magazines < kFewMagazines)))
         if (SceneObject* ammo = nearestNamed(from, kAmmoPickups, givenUp_))
             if (dry || distance(from, ammo->position()) < kFetchRange) return ammo;
+    const bool rocketTargets = World::get().findByTag(Tag::Vehicle) != nullptr;
+    if (rocketTargets && !launcherCarried_)
+        if (SceneObject* launcher = nearestNamed(from, kLauncherPickups, givenUp_)) return launcher;
+    if (launcherCarried_ && wantSlot_ == launcherSlot_ && hand_ == kGun && screen.bullets == 0)
+        if (SceneObject* rockets = nearestNamed(from, kRocketPickups, givenUp_)) return rockets;
     if (!grenadesCarried_)
         if (SceneObject* grenades = nearestNamed(from, std::initializer_list<const char*>{kGrenadePickup}, givenUp_))
             if (distance(from, grenades->position()) < kFetchRange) return grenades;
@@ -419,7 +444,8 @@ void DemoPlayer::engage(InputFrame& frame, float aimError, float distanceToTarge
     const float cone = std::max(kFireCone, std::atan(kBodyHalfWidth / std::max(distanceToTarget, 0.1f)) * kRadToDeg);
     if (aimError > cone || distanceToTarget > range) return;
     if (hand_ == kGrenades || frame_ - handSince_ < kDrawFrames) return;
-    if (frame_ % 2 == 0) hold(frame, InputNames::Fire);
+    const bool rockets = launcherCarried_ && wantSlot_ == launcherSlot_;
+    if (frame_ % (rockets ? kRocketEvery : 2) == 0) hold(frame, InputNames::Fire);
 }
 
 // The movement axes push along the route as seen from where the view points: it strafes while it aims.
@@ -452,12 +478,12 @@ void DemoPlayer::walk(InputFrame& frame, Vec3 position, Vec3 heading, Vec3 viewF
 // An empty magazine with spares left is reloaded; a dry weapon is put away for the other slot.
 void DemoPlayer::keepArmed(InputFrame& frame) {
     if (frame_ - handSince_ < kDrawFrames) return;
-    if (grenadesCarried_) wantSlot_ = 0;  // grenades are thrown on purpose, not held
+    if (grenadesCarried_ && !launcherCarried_) wantSlot_ = 0;  // grenades are thrown on purpose, not held
     const Screen screen = readScreen();
     if (hand_ != kGun || screen.bullets != 0) return;
     if (screen.magazines != 0) {
         if (frame_ % (kPressEvery * 3) == 0) hold(frame, InputNames::Reload);
-    } else if (!grenadesCarried_) {
+    } else if (!grenadesCarried_ && !launcherCarried_) {
         wantSlot_ = 1 - wantSlot_;
     }
 }
@@ -472,7 +498,7 @@ void DemoPlayer::switchWhenStuckOnTarget(InputFrame& frame, SceneObject* target)
     }
     if (frame_ - engagedSince_ < kSwitchAfterFrames) return;
     engagedSince_ = frame_;
-    if (!grenadesCarried_) wantSlot_ = 1 - wantSlot_;
+    if (!grenadesCarried_ && !launcherCarried_) wantSlot_ = 1 - wantSlot_;
 }
 
 // The wanted slot's key, pressed now and then: a press during a switch is
@@ -486,7 +512,10 @@ void DemoPlayer::holdSlot(InputFrame& frame) {
 // second slot, so it is drawn first.
 bool DemoPlayer::pickUp(InputFrame& frame, SceneObject* pickup, Vec3 position, Vec3 eye, Vec3 eyeForward) {
     const bool grenades = pickup->name().rfind(kGrenadePickup, 0) == 0;
+    const bool launcher = startsWithAny(pickup->name(), kLauncherPickups);
+    if (launcher) launcherSlot_ = grenadesCarried_ ? 0 : 1;
     if (grenades) wantSlot_ = 1;
+    if (launcher) wantSlot_ = launcherSlot_;
     if (flatDistance(position, pickup->position()) > kReachToUse) return false;
     const bool walkedOver = pickup->name().rfind("HealthPack", 0) == 0;
     if (walkedOver) {
@@ -500,7 +529,8 @@ bool DemoPlayer::pickUp(InputFrame& frame, SceneObject* pickup, Vec3 position, V
     const float aimError = std::fabs(deltaAngle(yawOf(eyeForward), yawOf(pickup->position() - eye))) +
                            std::fabs(pitchOf(eyeForward) - pitchOf(pickup->position() - eye));
     // The grenades take the place of the weapon in hand: not the rifle's.
-    const bool ready = !grenades || (hand_ == kOther && frame_ - handSince_ > kDrawFrames);
+    const bool ready = (!grenades && !launcher) || (hand_ == kOther && frame_ - handSince_ > kDrawFrames) ||
+                       (launcher && frame_ - handSince_ > kDrawFrames * 2);
     if (aimError < 8.0f && ready && frame_ % kPressEvery == 0) {
         hold(frame, InputNames::KeyE);
     }

@@ -67,6 +67,7 @@ private:
     Vec3 lastPosition_;
     long lastMoveCheck_ = 0;
     int stuckFrames_ = 0;
+    int offAimFrames_ = 0;  // fighting without getting the aim on: it steps away
     float sidestep_ = 1.0f;
     std::string engaged_;
     // A target it cannot get at (no way round, nothing in sight) is left for a while.
@@ -87,6 +88,10 @@ private:
     long lastThrow_ = -100000;
     Vec3 groupCentre_;
     long pullStart_ = -1;
+
+    // The rocket launcher, fetched for targets only rockets count against.
+    bool launcherCarried_ = false;
+    int launcherSlot_ = 1;
 
     Errand errand_ = Errand::None;
     std::string errandName_;  // by name: the object may be gone by the next frame

@@ -162,6 +162,18 @@ private:
     std::vector<Run> runs_;
 };
 
+// How many objectives the level lists (GameUI's "objectiveList"), when it says.
+std::optional<int> listedObjectives() {
+    SceneObject* ui = World::get().findByName("GameUI");
+    if (!ui) return std::nullopt;
+    for (const auto& c : ui->components())
+        if (const FieldInfo* f = c->classInfo().field("objectiveList")) {
+            const Value value = f->get(c.get());
+            if (auto* v = std::get_if<ValueList>(&value.data); v && !v->empty()) return int(v->size());
+        }
+    return std::nullopt;
+}
+
 // The score as the screen shows it: the level's objective markers light up as
 // they are cleared; a scene without markers counts its objectives by tag.
 class Tally {
@@ -169,7 +181,8 @@ public:
     void start() {
         markers_ = World::get().findPath("GameUI/Objectives");
         if (markers_ && markers_->childCount() > 0) {
-            total_ = markers_->childCount();
+            // The level's own list may be shorter than the markers GameUI carries.
+            total_ = listedObjectives().value_or(markers_->childCount());
             return;
         }
         markers_ = nullptr;
