@@ -46,6 +46,7 @@ constexpr float kLowHealth = 40.0f;       // percent of the bar
 constexpr int kFewMagazines = 2;          // spare magazines below which ammunition is fetched
 constexpr float kFetchRange = 25.0f;      // pickups farther off are not worth the walk unless dry
 constexpr float kReachToUse = 1.6f;       // close enough to look at a pickup and use it
+constexpr long kFaceFrames = 240;         // at a pickup this long without taking it: left alone
 constexpr long kReplanFrames = 30;
 constexpr long kStuckCheckFrames = 60;
 constexpr float kStuckDistance = 0.5f;
@@ -107,6 +108,7 @@ bool sameOrWithin(const SceneObject* a, const SceneObject* b) { return a == b ||
 // or the weapon's own "Ammo : LEFT / MAGAZINES", and the grenades' "Grenades : N".
 struct Screen {
     long bullets = -1, magazines = -1, grenades = -1;
+    bool gunCounter = false;  // the weapon in hand draws its own "Ammo" counter
 };
 
 // What the screen shows in hand: a gun with its counter, the grenades, or something without a counter.
@@ -124,6 +126,7 @@ Screen readScreen() {
     for (std::size_t i = 0; i + 1 < pass.size(); ++i) {
         if (pass[i].kind != "label") continue;
         if (pass[i].text.rfind("Ammo", 0) == 0) {
+            s.gunCounter = true;
             s.bullets = numberIn(pass[i + 1].text);
             if (i + 2 < pass.size()) s.magazines = numberIn(pass[i + 2].text);
         } else if (pass[i].text.rfind("Grenades", 0) == 0) {
@@ -152,13 +155,14 @@ float healthShown() {
     return 100.0f;
 }
 
-// The level-clear screen's way on, as its button reads.
-const GuiDrawCall* nextLevelButton() {
+// The way on, as its button reads: the level-clear screen's next level, or
+// the pause screen's resume (a window that loses focus pauses the game).
+const GuiDrawCall* wayOnButton() {
     for (const GuiDrawCall& call : GuiRecord::instance().lastPass()) {
         if (call.kind != "button") continue;
         std::string text = call.text;
         for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
-        if (text.find("next") != std::string::npos) return &call;
+        if (text.find("next") != std::string::npos || text == "resume") return &call;
     }
     return nullptr;
 }
@@ -245,7 +249,8 @@ InputFrame DemoPlayer::next() {
     const Vec3 eyeForward = camera->forward();
 
     const Screen screen = readScreen();
-    const int hand = screen.grenades >= 0 ? kGrenades : screen.bullets >= 0 ? kGun : kOther;
+    // The level's bullet counter also shows other weapons' rounds: only a gun's own counter tells the gun.
+    const int hand = screen.grenades >= 0 ? kGrenades : screen.gunCounter ? kGun : kOther;
     if (hand != hand_) hand_ = hand, handSince_ = frame_;
     holdSlot(frame);
 
@@ -317,9 +322,9 @@ InputFrame DemoPlayer::next() {
     return frame;
 }
 
-// A cleared level: point at its "next" button and click, a press every half second.
+// A cleared level or a paused one: point at its way on and click, a press every half second.
 bool DemoPlayer::clickNextLevel(InputFrame& frame) const {
-    const GuiDrawCall* button = nextLevelButton();
+    const GuiDrawCall* button = wayOnButton();
     if (!button) return false;
     frame.mousePosition = GuiRecord::screenCentre(*button);
     if (frame_ % kClickFrames == 0) frame.mouse.insert(kLeftButton);
@@ -516,7 +521,10 @@ bool DemoPlayer::pickUp(InputFrame& frame, SceneObject* pickup, Vec3 position, V
     if (launcher) launcherSlot_ = grenadesCarried_ ? 0 : 1;
     if (grenades) wantSlot_ = 1;
     if (launcher) wantSlot_ = launcherSlot_;
-    if (flatDistance(position, pickup->position()) > kReachToUse) return false;
+    if (flatDistance(position, pickup->position()) > kReachToUse) {
+        atReachSince_ = -1;
+        return false;
+    }
     const bool walkedOver = pickup->name().rfind("HealthPack", 0) == 0;
     if (walkedOver) {
         Vec3 heading = pickup->position() - position;
@@ -524,6 +532,13 @@ bool DemoPlayer::pickUp(InputFrame& frame, SceneObject* pickup, Vec3 position, V
         walk(frame, position, heading, eyeForward);
         look(frame, eyeForward, heading);
         return true;
+    }
+    // The view turns only so far about the way the player started: a pickup it cannot face is left.
+    if (atReachSince_ < 0) atReachSince_ = frame_;
+    if (frame_ - atReachSince_ > kFaceFrames) {
+        givenUp_.insert(pickup->name());
+        atReachSince_ = -1;
+        return false;
     }
     look(frame, eyeForward, pickup->position() - eye);
     const float aimError = std::fabs(deltaAngle(yawOf(eyeForward), yawOf(pickup->position() - eye))) +

@@ -96,6 +96,7 @@ private:
     Errand errand_ = Errand::None;
     std::string errandName_;  // by name: the object may be gone by the next frame
     long errandSince_ = 0;
+    long atReachSince_ = -1;
     std::set<std::string> givenUp_;  // pickups and rides it could not get, left alone
 
     // A health pickup that did not fill the bar tells it the others will not either.
