@@ -79,6 +79,10 @@ constexpr float kPutOffPenalty = 1000.0f;  // metres added to a put-off target's
 // Vehicles: a target this far beyond the walkable ground is reached by riding.
 constexpr float kUnreachable = 12.0f;
 constexpr float kCruiseHeight = 14.0f;    // metres above where the helicopter took off
+constexpr float kCruiseSpeed = 12.0f;     // metres a second
+constexpr float kOverTarget = 10.0f;      // this close, it comes down beside the target
+constexpr float kHoverAbove = 3.0f;       // above the target's height on the way
+constexpr float kLandedWithin = 2.5f;     // of the target's height, settled: it steps out
 
 constexpr float kRadToDeg = 1.0f / kDeg2Rad;
 
@@ -613,13 +617,27 @@ void DemoPlayer::ride(InputFrame& frame, SceneObject* vehicle) {
     const Vec3 to = target->position() - at;
     const float yawError = deltaAngle(yawOf(vehicle->forward()), yawOf(to));
     const float far = flatDistance(at, target->position());
+    // How it moves, from where it was a frame ago: the climb and the speed toward the target.
+    const Vec3 moved = (at - lastRidePosition_) / float(World::get().frameTime());
+    lastRidePosition_ = at;
     if (heli) {
-        const float wantedHeight = std::max(takeOffHeight_ + kCruiseHeight, target->position().y + 4.0f);
-        setAxis(frame, InputNames::HeliVertical2, clampf((wantedHeight - at.y) * 0.2f, -1.0f, 1.0f));
+        // Climb to the cruising height and hold it, easing off as the climb quickens; over the
+        // target, come down beside it and step out.
+        const bool over = far < kOverTarget;
+        const float wantedHeight = over ? target->position().y
+                                        : std::max(takeOffHeight_ + kCruiseHeight, target->position().y + kHoverAbove + kCruiseHeight * 0.5f);
+        setAxis(frame, InputNames::HeliVertical2, clampf((wantedHeight - at.y) * 0.1f - moved.y * 0.3f, -1.0f, 1.0f));
         if (at.y > takeOffHeight_ + 4.0f) {
             setAxis(frame, InputNames::HeliHorizontal1, clampf(yawError * 0.03f, -1.0f, 1.0f));
-            if (std::fabs(yawError) < 20.0f && far > 15.0f) setAxis(frame, InputNames::HeliVertical1, 0.4f);
+            const Vec3 toward = far > 0.1f ? Vec3{to.x / far, 0.0f, to.z / far} : Vec3{};
+            const float closing = dot(moved, toward);
+            const float wantedSpeed = std::min(kCruiseSpeed, far * 0.3f);
+            if (std::fabs(yawError) < 30.0f)
+                setAxis(frame, InputNames::HeliVertical1, clampf((wantedSpeed - closing) * 0.05f, -0.4f, 0.4f));
         }
+        // Landed: settled, not sinking, not drifting.
+        if (over && at.y - wantedHeight < kLandedWithin && length(moved) < 0.5f && frame_ % kPressEvery == 0)
+            hold(frame, InputNames::KeyE);
         return;
     }
     if (far < 15.0f) {

@@ -106,4 +106,5 @@ private:
 
     std::string vehicle_;  // the one it rides, once in
     float takeOffHeight_ = 0.0f;
+    Vec3 lastRidePosition_;
 };

@@ -272,7 +272,7 @@ int drive(ScriptedInput& input, const DemoOptions& o, const Json& head, const fs
         auto health = playerHealth();
         if (tally.total() > 0 && cleared >= tally.total()) ending = "level cleared";
         else if (world.sceneName() != sceneName) ending = "left the level for \"" + world.sceneName() + "\"";
-        else if (!health || *health <= 0.0f) ending = "gave up: the player is dead";
+        else if (health && *health <= 0.0f) ending = "gave up: the player is dead";
         else if (world.time() >= limit) ending = "gave up: out of time";
     }
     const int cleared = tally.cleared();
