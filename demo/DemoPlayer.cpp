@@ -46,6 +46,7 @@ constexpr float kLowHealth = 40.0f;       // percent of the bar
 constexpr int kFewMagazines = 2;          // spare magazines below which ammunition is fetched
 constexpr float kFetchRange = 25.0f;      // pickups farther off are not worth the walk unless dry
 constexpr float kReachToUse = 1.6f;       // close enough to look at a pickup and use it
+constexpr float kTooClose = 0.9f;
 constexpr long kFaceFrames = 240;         // at a pickup this long without taking it: left alone
 constexpr long kReplanFrames = 30;
 constexpr long kStuckCheckFrames = 60;
@@ -269,6 +270,7 @@ InputFrame DemoPlayer::next() {
         errand_ = Errand::None;
         errandName_.clear();
         errand = nullptr;
+        if (!grenadesCarried_ && !launcherCarried_) wantSlot_ = 0;  // back to the gun it walked up with
     }
     doing_ = "throwing a grenade";
     if (errand_ == Errand::Grenade && throwGrenade(frame, target, eye, eyeForward)) return frame;
@@ -535,6 +537,14 @@ bool DemoPlayer::pickUp(InputFrame& frame, SceneObject* pickup, Vec3 position, V
         heading.y = 0.0f;
         walk(frame, position, heading, eyeForward);
         look(frame, eyeForward, heading);
+        return true;
+    }
+    // Standing over it, the view cannot look down far enough: a step back first.
+    if (flatDistance(position, pickup->position()) < kTooClose) {
+        Vec3 away = position - pickup->position();
+        away.y = 0.0f;
+        walk(frame, position, away, eyeForward);
+        look(frame, eyeForward, pickup->position() - eye);
         return true;
     }
     // The view turns only so far about the way the player started: a pickup it cannot face is left.
