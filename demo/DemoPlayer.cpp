@@ -552,6 +552,9 @@ bool DemoPlayer::pickUp(InputFrame& frame, SceneObject* pickup, Vec3 position, V
     if (frame_ - atReachSince_ > kFaceFrames) {
         givenUp_.insert(pickup->name());
         atReachSince_ = -1;
+        errand_ = Errand::None;
+        errandName_.clear();
+        if (!grenadesCarried_ && !launcherCarried_) wantSlot_ = 0;
         return false;
     }
     look(frame, eyeForward, pickup->position() - eye);
