@@ -31,6 +31,7 @@ namespace {
 
 constexpr double kDefaultMinutes = 10.0;
 constexpr double kProgressEvery = 30.0;  // seconds of game time between progress lines
+constexpr long kTraceFrames = 120;       // frames between the verbose run's lines on what the demo does
 constexpr const char* kObjectiveTags[] = {"Enemy", "MachineGun", "Enemy Tank", "Heli"};
 constexpr const char* kUsage =
     "usage: thicket-sim --demo LEVEL [--seed N] [--record FILE] [--minutes M] [--assets DIR] [--verbose]\n"
@@ -161,6 +162,18 @@ private:
     std::vector<Run> runs_;
 };
 
+// How many objectives the level lists (GameUI's "objectiveList"), when it says.
+std::optional<int> listedObjectives() {
+    SceneObject* ui = World::get().findByName("GameUI");
+    if (!ui) return std::nullopt;
+    for (const auto& c : ui->components())
+        if (const FieldInfo* f = c->classInfo().field("objectiveList")) {
+            const Value value = f->get(c.get());
+            if (auto* v = std::get_if<ValueList>(&value.data); v && !v->empty()) return int(v->size());
+        }
+    return std::nullopt;
+}
+
 // The score as the screen shows it: the level's objective markers light up as
 // they are cleared; a scene without markers counts its objectives by tag.
 class Tally {
@@ -168,7 +181,8 @@ public:
     void start() {
         markers_ = World::get().findPath("GameUI/Objectives");
         if (markers_ && markers_->childCount() > 0) {
-            total_ = markers_->childCount();
+            // The level's own list may be shorter than the markers GameUI carries.
+            total_ = listedObjectives().value_or(markers_->childCount());
             return;
         }
         markers_ = nullptr;
@@ -193,19 +207,27 @@ private:
     int total_ = 0;
 };
 
-// The player's health: the player's own hit points, else the health bar's value.
-std::optional<float> playerHealth() {
-    World& world = World::get();
-    SceneObject* player = world.findByTag("Player");
-    if (!player) return std::nullopt;
+// The player's own hit points, when it has them.
+std::optional<float> hitPoints(SceneObject* player) {
     for (const auto& c : player->components())
         if (const FieldInfo* f = c->classInfo().field("hitPoints")) {
             const Value value = f->get(c.get());
             if (auto* v = std::get_if<float>(&value.data)) return *v;
         }
+    return std::nullopt;
+}
+
+// The player's health as the screen shows it: the health bar's value, else
+// the player's own hit points; 0 once either has run out.
+std::optional<float> playerHealth() {
+    World& world = World::get();
+    SceneObject* player = world.findByTag("Player");
+    if (!player) return std::nullopt;
+    const std::optional<float> own = hitPoints(player);
+    if (own && *own <= 0.0f) return 0.0f;
     if (SceneObject* bar = world.findByName("HealthBar"))
         if (auto* widget = bar->get<BarWidget>()) return float(widget->value);
-    return std::nullopt;
+    return own;
 }
 
 std::string healthText() {
@@ -241,10 +263,16 @@ int drive(ScriptedInput& input, const DemoOptions& o, const Json& head, const fs
             std::cout << "progress: " << cleared << "/" << tally.total() << " objectives, "
                       << formatGeneral(float(world.time())) << " s, health " << healthText() << std::endl;
         }
+        if (o.verbose && world.frameCount() % kTraceFrames == 0)
+            if (SceneObject* player = world.findByTag("Player")) {
+                const Vec3 p = player->position();
+                std::cerr << "demo at " << formatGeneral(float(world.time())) << " s: (" << formatGeneral(p.x) << ", "
+                          << formatGeneral(p.y) << ", " << formatGeneral(p.z) << "), " << demo.doing() << std::endl;
+            }
         auto health = playerHealth();
         if (tally.total() > 0 && cleared >= tally.total()) ending = "level cleared";
         else if (world.sceneName() != sceneName) ending = "left the level for \"" + world.sceneName() + "\"";
-        else if (!health || *health <= 0.0f) ending = "gave up: the player is dead";
+        else if (health && *health <= 0.0f) ending = "gave up: the player is dead";
         else if (world.time() >= limit) ending = "gave up: out of time";
     }
     const int cleared = tally.cleared();

@@ -22,6 +22,7 @@ ORIGIN = (-SIZE / 2, -SIZE / 2)
 
 START = (-44.0, -62.0)
 START_HEIGHT = 3.0    # the landing clearing is flat at this height
+START_RISE = 20.0     # metres from the clearing's centre where its ring meets the ground around it
 # The path: the landing clearing, the south ruins, the river ford, the village, the temple.
 PATH = [START, (-34, -44), (-16, -30), (-4, -14), (2, 2), (14, 18), (26, 34), (22, 50), (6, 58), (-14, 60)]
 FORD = (2.0, 2.0)
@@ -52,16 +53,18 @@ def ground(x, z):
     # The river bed: deep in the open, a shallow ford where the path crosses.
     d = path_distance(x, z)
     depth = 3.2 * (1 - smoothstep(3, 10, river_distance(x, z)))
-    depth *= 0.3 + 0.7 * smoothstep(4, 12, math.hypot(x - FORD[0], z - FORD[1]))
+    depth *= 0.3 + 0.7 * smoothstep(6, 16, math.hypot(x - FORD[0], z - FORD[1]))
     h -= depth
     # The path is a gentle strip: its height follows a smoothed ground.
     if d < 7:
         smooth = 5.0 + hill(x, z, 45, -30, 16, 6) * 0.5 + hill(x, z, -20, -52, 10, 3) * 0.5 - depth
         h += (smooth - h) * (1 - smoothstep(2.5, 7, d)) * 0.6
-    # Flat ground for the landing clearing, the village and the temple yard.
-    for (cx, cz), radius, level in ((START, 12, START_HEIGHT), (VILLAGE, 14, None), (TEMPLE, 12, None),
-                                    (SOUTH_RUINS, 9, None)):
-        k = 1 - smoothstep(radius * 0.6, radius, math.hypot(x - cx, z - cz))
+    # Flat ground for the landing clearing, the village and the temple yard. The clearing is sunk
+    # into the rim, so it rises to the ground around it over a wide ring: a player walks out of it
+    # (the steep ring a narrow one made held him in).
+    for (cx, cz), flat, radius, level in ((START, 7.2, START_RISE, START_HEIGHT), (VILLAGE, 8.4, 14, None),
+                                          (TEMPLE, 7.2, 12, None), (SOUTH_RUINS, 5.4, 9, None)):
+        k = 1 - smoothstep(flat, radius, math.hypot(x - cx, z - cz))
         if k > 0:
             target = level if level is not None else ground_plain(cx, cz)
             h += (target - h) * k
@@ -125,10 +128,11 @@ def vegetation(rng):
 
 # The patrol graph: points along the path and around each place the enemies guard.
 WAYPOINTS = [(-36, -46), (-24, -36), (-16, -30), (-10, -18), (-20, -16), (-6, -10), (0, -4), (4, 8), (12, 16),
-             (20, 24), (26, 32), (20, 40), (36, 36), (32, 48), (24, 50), (14, 56), (4, 58), (-8, 60), (-18, 56),
+             (20, 24), (29, 35), (20, 40), (36, 36), (32, 48), (24, 50), (14, 56), (4, 58), (-8, 60), (-18, 56),
              (-26, 62), (-12, 66)]
 
-ZOMBIES = [(-10, -26), (-18, -18), (-8, -16), (0, -6), (6, 10), (22, 28), (24, 44), (36, 40), (30, 50), (10, 56)]
+# Clear of the huts: an enemy inside one can be neither reached nor seen.
+ZOMBIES = [(-10, -26), (-18, -18), (-8, -16), (0, -6), (6, 10), (22, 28), (25, 47), (36, 40), (26, 53), (10, 56)]
 BEASTS = [(16, 20), (34, 34), (-4, 58)]
 SENTRIES = [(-22, 64, 160), (-12, 66, 200), (28, 46, 200)]
 HEALTH_PACKS = [(-30, -40), (-6, -12), (6, 12), (24, 36), (10, 58)]

@@ -99,7 +99,7 @@ def clear_scenario():
     gun = Gun(steps)
     for i in range(len(level.ZOMBIES)):
         name = "Zombie%d" % (i + 1)
-        kill(steps, gun, name, spot(6 if i % 2 else 7, 1.0), 1.0, {"exists": name, "equals": False},
+        kill(steps, gun, name, spot(6 if i % 2 else 7, 1.0), 1.2, {"exists": name, "equals": False},
              name + ":AIzombie.speed")
     for i in range(len(level.BEASTS)):
         name = "Beast%d" % (i + 1)
