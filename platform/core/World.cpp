@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "platform/core/App.h"
 #include "platform/core/Clock.h"
@@ -379,10 +380,11 @@ void World::attach(std::unique_ptr<SceneObject> object, SceneObject* parent) {
 
 std::unique_ptr<SceneObject> World::detach(SceneObject& object) {
     auto& siblings = object.parent_ ? object.parent_->children_ : (object.kept_ ? kept_ : roots_);
-    auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& p) { return p.get() == &object; });
-    if (it == siblings.end()) return nullptr;
+    // From the back: an unload takes the last root each time, so it stays linear.
+    auto it = std::find_if(siblings.rbegin(), siblings.rend(), [&](auto& p) { return p.get() == &object; });
+    if (it == siblings.rend()) return nullptr;
     std::unique_ptr<SceneObject> owned = std::move(*it);
-    siblings.erase(it);
+    siblings.erase(std::next(it).base());
     orderChanged();
     return owned;
 }
