@@ -27,6 +27,8 @@ pairs=(
   "OverlapSphereAmongAThousandColliders|raw:OverlapSphereAmongAThousandColliders"
   "BakeOfAFloorWithObstacles|raw:BakeOfAFloorWithObstacles"
   "PathAcrossAFloorWithObstacles|raw:PathAcrossAFloorWithObstacles"
+  "FrameOfRestingBodies/1000|raw:FrameOfRestingBodies/1000"
+  "FrameOfRestingBodies/10000|raw:FrameOfRestingBodies/10000"
   "NamedMessageByNameResolvedOnce|engine:DirectVirtualCallToTenComponents"
   "NamedMessageToTenComponents|engine:DirectVirtualCallToTenComponents"
 )
