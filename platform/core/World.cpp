@@ -181,12 +181,16 @@ void World::orderChanged() {
 
 void World::runFirstTicks() {
     if (Component::awaitingFirstTick() == 0) return;
+    // Those still waiting are disabled or inactive; nothing that could change that has happened since.
+    const std::uint64_t version = tickListsVersion();
+    if (version == noFirstTicksAt_) return;
     std::vector<Component*> waiting;
     for (SceneObject* o : objectsInOrder()) {
         if (!o->activeInHierarchy()) continue;
         for (auto& c : o->components_)
             if (c->enabled_ && !c->firstTickDone_ && c->created_) waiting.push_back(c.get());
     }
+    if (waiting.empty()) noFirstTicksAt_ = version;
     for (Component* c : waiting) {
         if (c->firstTickDone_ || !c->activeAndEnabled()) continue;
         c->markFirstTickDone();

@@ -222,6 +222,8 @@ private:
     mutable bool orderDirty_ = true;
     std::uint64_t orderVersion_ = 0;
     std::uint64_t firstTicksVersion_ = 0;
+    // The tick-list version at which a first-tick search last found no one to tick.
+    std::uint64_t noFirstTicksAt_ = ~std::uint64_t(0);
     TickList tickLists_[TickPhases];
 
     std::vector<std::unique_ptr<SequenceRun>> sequences_;
