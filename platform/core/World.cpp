@@ -514,17 +514,24 @@ void World::deliver(SceneObject& object, const MessageName& message, const Messa
     const std::size_t count = object.components_.size();
     const ClassInfo* lastClass = nullptr;
     const Operation* op = nullptr;
+    Operation::Deliver handler = nullptr;  // the operation's plain function, looked up once per class
+    bool any = false;
     for (std::size_t i = 0; i < count && i < object.components_.size(); ++i) {
         Component* c = object.components_[i].get();
         if (c->class_ != lastClass) {
             lastClass = c->class_;
             op = lastClass->operation(message);
             if (op && !op->receive) op = nullptr;
+            handler = op ? op->deliver : nullptr;
         }
         if (!op) continue;
-        reached = true;
-        op->receiveNow(*c, arg);
+        any = true;
+        if (handler)
+            handler(op->target, *c, arg);
+        else
+            op->receive(*c, arg);
     }
+    if (any) reached = true;
 }
 
 void World::deliver(SceneObject& object, std::string_view message, const MessageArg& arg, bool& reached) {
