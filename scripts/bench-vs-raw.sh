@@ -27,6 +27,8 @@ pairs=(
   "OverlapSphereAmongAThousandColliders|raw:OverlapSphereAmongAThousandColliders"
   "BakeOfAFloorWithObstacles|raw:BakeOfAFloorWithObstacles"
   "PathAcrossAFloorWithObstacles|raw:PathAcrossAFloorWithObstacles"
+  "FrameOfRestingBodies/1000|raw:FrameOfRestingBodies/1000"
+  "FrameOfRestingBodies/10000|raw:FrameOfRestingBodies/10000"
   "NamedMessageByNameResolvedOnce|engine:DirectVirtualCallToTenComponents"
   "NamedMessageToTenComponents|engine:DirectVirtualCallToTenComponents"
 )
@@ -42,29 +44,49 @@ for pair in "${pairs[@]}"; do
 done
 join() { local IFS='|'; echo "^($*)\$"; }
 
+# The CSV output needs every benchmark of one run to have the same counters,
+# so the benchmarks with counters of their own (resting bodies) run on their own.
+run_side() {  # run_side EXE SIDE ROUND NAME...
+  local exe=$1 side=$2 round=$3
+  shift 3
+  local plain=() counted=()
+  for name in "$@"; do
+    if [[ $name == FrameOf* ]]; then counted+=("$name"); else plain+=("$name"); fi
+  done
+  local i=0
+  if ((${#plain[@]})); then
+    "$exe" --benchmark_filter="$(join "${plain[@]}")" --benchmark_format=csv >"$out/$side.$round.$i.csv" 2>/dev/null
+  fi
+  for name in "${counted[@]}"; do
+    i=$((i + 1))
+    "$exe" --benchmark_filter="$(join "$name")" --benchmark_format=csv >"$out/$side.$round.$i.csv" 2>/dev/null
+  done
+}
+
 for ((r = 1; r <= rounds; r++)); do
   # Alternate which side goes first, so that neither always meets a warmer or busier machine.
   if ((r % 2)); then order=(engine raw); else order=(raw engine); fi
   for side in "${order[@]}"; do
     if [[ $side == engine ]]; then
-      "$engine" --benchmark_filter="$(join "${engine_names[@]}")" --benchmark_format=csv >"$out/engine.$r.csv" 2>/dev/null
+      run_side "$engine" engine "$r" "${engine_names[@]}"
     else
-      "$raw" --benchmark_filter="$(join "${raw_names[@]}")" --benchmark_format=csv >"$out/raw.$r.csv" 2>/dev/null
+      run_side "$raw" raw "$r" "${raw_names[@]}"
     fi
   done
 done
 
 python3 - "$out" "$rounds" "${pairs[@]}" <<'PY'
-import csv, statistics, sys
+import csv, glob, statistics, sys
 out, rounds, pairs = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
 scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 times = {}
 for side in ("engine", "raw"):
     for r in range(1, rounds + 1):
-        with open(f"{out}/{side}.{r}.csv") as f:
-            lines = [l for l in f if l.startswith('"') or l.startswith("name,")]
-        for row in csv.DictReader(lines):
-            times.setdefault((side, row["name"]), []).append(float(row["cpu_time"]) * scale[row["time_unit"]])
+        for path in sorted(glob.glob(f"{out}/{side}.{r}.*.csv")):
+            with open(path) as f:
+                lines = [l for l in f if l.startswith('"') or l.startswith("name,")]
+            for row in csv.DictReader(lines):
+                times.setdefault((side, row["name"]), []).append(float(row["cpu_time"]) * scale[row["time_unit"]])
 def show(ns):
     return f"{ns / 1e6:.2f} ms" if ns >= 1e6 else f"{ns / 1e3:.2f} us" if ns >= 1e3 else f"{ns:.1f} ns"
 print(f"{'engine benchmark':<40} {'engine':>11} {'against':<40} {'other':>11} {'ratio':>6}")

@@ -32,6 +32,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/Prefs.h"
 #include "platform/base/Random.h"
+#include "platform/navigation/NavMesh.h"
 #include "platform/windowed/FrameOverlay.h"
 #include "platform/windowed/GuiRecordFile.h"
 #include "platform/windowed/Settings.h"
@@ -253,6 +254,8 @@ bool startGame(const Options& o, const char* argv0) {
     setAssetFailuresFatal(!o.scenario.empty());
     Random::instance().seed(o.seed.value_or(1));
     Prefs::instance().open(prefsFolder(o));
+    // A level whose geometry is unchanged reads its navigation mesh instead of baking it.
+    NavMesh::instance().setCacheFolder(NavMesh::defaultCacheFolder());
     return readBuildList() && startScene(o);
 }
 

@@ -1,6 +1,7 @@
-// thicket-sim --bench LEVEL [--frames N] [--assets DIR]: plays a level headless,
-// with no input, and prints what a frame costs part by part (median and 99th
-// percentile), the load time (navigation bake included) and the peak memory.
+// thicket-sim --bench LEVEL [--frames N] [--assets DIR] [--nav-cache DIR|none]:
+// plays a level headless, with no input, and prints what a frame costs part by
+// part (median and 99th percentile), the load time (navigation bake included,
+// or its mesh read from the cache folder, as the game does) and the peak memory.
 #include "app/sim/SimBench.h"
 
 #include <sys/resource.h>
@@ -34,12 +35,13 @@ namespace {
 
 constexpr int kDefaultFrames = 600;
 constexpr std::uint64_t kBenchSeed = 1;
-constexpr const char* kUsage = "usage: thicket-sim --bench LEVEL [--frames N] [--assets DIR]";
+constexpr const char* kUsage = "usage: thicket-sim --bench LEVEL [--frames N] [--assets DIR] [--nav-cache DIR|none]";
 
 struct BenchOptions {
     std::string level;  // a scene name of the build list, or a scene file
     int frames = kDefaultFrames;
     std::string assets;
+    std::filesystem::path navCache = NavMesh::defaultCacheFolder();
 };
 
 bool parse(int argc, char** argv, BenchOptions& o, std::string& error) {
@@ -57,6 +59,9 @@ bool parse(int argc, char** argv, BenchOptions& o, std::string& error) {
             }
         } else if (arg == "--assets" && hasValue) {
             o.assets = argv[++i];
+        } else if (arg == "--nav-cache" && hasValue) {
+            const std::string_view v = argv[++i];
+            o.navCache = v == "none" ? std::filesystem::path() : std::filesystem::path(v);
         } else {
             error = "unknown or incomplete option \"" + std::string(arg) + "\"";
             return false;
@@ -96,15 +101,15 @@ struct Part {
     std::vector<double> seconds;
 };
 
-void print(const std::vector<Part>& parts, int frames, double loadSeconds, double bakeSeconds) {
+void print(const std::vector<Part>& parts, int frames, double loadSeconds, double bakeSeconds, bool fromCache) {
     std::printf("%-18s %10s %10s\n", "per frame (ms)", "median", "p99");
     for (const Part& p : parts)
         std::printf("%-18s %10.3f %10.3f\n", p.name, percentile(p.seconds, 0.5) * 1e3, percentile(p.seconds, 0.99) * 1e3);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("frames             %10d\n", frames);
-    std::printf("load (ms)          %10.1f   (parse and build, then the navigation bake: %.1f)\n", loadSeconds * 1e3,
-                bakeSeconds * 1e3);
+    std::printf("load (ms)          %10.1f   (parse and build, then the navigation %s: %.1f)\n", loadSeconds * 1e3,
+                fromCache ? "mesh read from the cache" : "bake", bakeSeconds * 1e3);
     std::printf("peak memory (MB)   %10.1f\n", double(usage.ru_maxrss) / 1024.0);
 }
 
@@ -149,6 +154,7 @@ int runSimBench(int argc, char** argv) {
         auto scene = SceneLoader::loadFile(file);
         world.startScene(*scene);
         const auto built = std::chrono::steady_clock::now();
+        NavMesh::instance().setCacheFolder(options.navCache);
         NavMesh::instance().bake();
         const auto baked = std::chrono::steady_clock::now();
         loadSeconds = std::chrono::duration<double>(baked - start).count();
@@ -178,6 +184,6 @@ int runSimBench(int argc, char** argv) {
     }
     world.setProfiling(false);
     std::printf("level \"%s\"\n", options.level.c_str());
-    print(parts, options.frames, loadSeconds, bakeSeconds);
+    print(parts, options.frames, loadSeconds, bakeSeconds, NavMesh::instance().lastBakeFromCache());
     return 0;
 }

@@ -4,13 +4,33 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 
-Component::~Component() = default;
+namespace {
+std::size_t awaitingFirstTick_ = 0;
+std::uint64_t enabledVersion_ = 0;
+}  // namespace
+
+Component::Component() { ++awaitingFirstTick_; }
+
+Component::~Component() {
+    if (!firstTickDone_) --awaitingFirstTick_;
+}
+
+std::size_t Component::awaitingFirstTick() { return awaitingFirstTick_; }
+
+std::uint64_t Component::enabledVersion() { return enabledVersion_; }
+
+void Component::markFirstTickDone() {
+    if (firstTickDone_) return;
+    firstTickDone_ = true;
+    --awaitingFirstTick_;
+}
 
 const std::string& Component::className() const { return class_->name; }
 
 void Component::setEnabled(bool on) {
     if (on == enabled_) return;
     enabled_ = on;
+    ++enabledVersion_;
     if (!object_ || !created_ || !object_->activeInHierarchy()) return;
     if (on && !enableNotified_) {
         enableNotified_ = true;

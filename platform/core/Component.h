@@ -2,6 +2,8 @@
 // A component: one behaviour attached to a scene object. The engine calls the
 // lifecycle functions below at fixed points of the frame; see World.h for the
 // frame order.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,7 +20,10 @@ struct Contact;
 
 class Component : public Lived {
 public:
+    Component();
     ~Component() override;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
 
     SceneObject& object() const { return *object_; }
     const ClassInfo& classInfo() const { return *class_; }
@@ -63,6 +68,12 @@ public:
 
     bool hadFirstTick() const { return firstTickDone_; }
 
+    // Components alive that have not had their first tick: the frame skips
+    // looking for them when there are none.
+    static std::size_t awaitingFirstTick();
+    // Counts every change of any component's enabled flag.
+    static std::uint64_t enabledVersion();
+
 protected:
     static WaitAwaiter wait(double seconds) { return {SequenceRun::Wake::GameTime, seconds}; }
     static WaitAwaiter waitRealtime(double seconds) { return {SequenceRun::Wake::RealTime, seconds}; }
@@ -74,6 +85,7 @@ private:
     friend class SceneLoader;
     friend class SceneBuilder;
     friend class ClassInfo;
+    void markFirstTickDone();
     SceneObject* object_ = nullptr;
     const ClassInfo* class_ = nullptr;
     bool enabled_ = true;

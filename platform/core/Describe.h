@@ -9,6 +9,7 @@
 #include <tuple>
 #include <utility>
 #include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -347,15 +348,32 @@ private:
         };
         if constexpr (sizeof...(A) == 0) {
             o.receive = [fn](Component& c, const MessageArg&) { run<R>(fn, c); };
+            keepTarget(o, fn, [](const Fn& f, Component& c, const MessageArg&) { run<R>(f, c); });
             if constexpr (std::is_same_v<R, Sequence>) o.makeSequence = [fn](Component& c) { return fn(c); };
         } else if constexpr (sizeof...(A) == 1) {
             using P = std::remove_cvref_t<std::tuple_element_t<0, std::tuple<A...>>>;
-            if constexpr (std::is_same_v<P, int>)
+            if constexpr (std::is_same_v<P, int>) {
                 o.receive = [fn](Component& c, const MessageArg& a) { run<R>(fn, c, a.asWhole()); };
-            else if constexpr (std::is_same_v<P, float>)
+                keepTarget(o, fn, [](const Fn& f, Component& c, const MessageArg& a) { run<R>(f, c, a.asWhole()); });
+            } else if constexpr (std::is_same_v<P, float>) {
                 o.receive = [fn](Component& c, const MessageArg& a) { run<R>(fn, c, a.asFloat()); };
+                keepTarget(o, fn, [](const Fn& f, Component& c, const MessageArg& a) { run<R>(f, c, a.asFloat()); });
+            }
         }
         info_.operations.push_back(std::move(o));
+    }
+
+    // Copies a small, plainly copyable callable into the operation, with a
+    // plain function (`Call`, a lambda without captures) that calls it.
+    template <class Fn, class Call>
+    static void keepTarget(Operation& o, const Fn& fn, Call) {
+        if constexpr (std::is_trivially_copyable_v<Fn> && sizeof(Fn) <= sizeof(o.target) &&
+                      alignof(Fn) <= alignof(void*)) {
+            ::new (static_cast<void*>(o.target)) Fn(fn);
+            o.deliver = [](const void* target, Component& c, const MessageArg& a) {
+                Call{}(*std::launder(static_cast<const Fn*>(target)), c, a);
+            };
+        }
     }
 
     template <class R, class... A, class Fn, std::size_t... I>
@@ -400,6 +418,11 @@ bool registerComponent(const char* name) {
     // A handler not overridden anywhere names Component's own member.
     info.answersContactStay = !std::is_same_v<decltype(&T::onContactStay), void (Component::*)(const Contact&)>;
     info.answersTriggerStay = !std::is_same_v<decltype(&T::onTriggerStay), void (Component::*)(Collider&)>;
+    using Tick = void (Component::*)();
+    info.physicsTicks = !std::is_same_v<decltype(&T::onPhysicsTick), Tick>;
+    info.frameTicks = !std::is_same_v<decltype(&T::onFrameTick), Tick>;
+    info.lateTicks = !std::is_same_v<decltype(&T::onLateTick), Tick>;
+    info.guiTicks = !std::is_same_v<decltype(&T::onGui), Tick>;
     ClassBuilder<T> builder(info);
     T::describe(builder);
     info.index();

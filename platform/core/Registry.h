@@ -64,6 +64,18 @@ struct Operation {
     bool returnsSequence = false;
     // Message delivery: present when the operation takes no parameter or one number.
     std::function<void(Component&, const MessageArg&)> receive;
+    // The same delivery as a plain function over the callable kept in
+    // `target`, so that a send makes one indirect call instead of going
+    // through the std::function; null when the callable does not fit.
+    using Deliver = void (*)(const void* target, Component&, const MessageArg&);
+    Deliver deliver = nullptr;
+    alignas(void*) unsigned char target[4 * sizeof(void*)]{};
+    void receiveNow(Component& c, const MessageArg& arg) const {
+        if (deliver)
+            deliver(target, c, arg);
+        else
+            receive(c, arg);
+    }
     // `call` from scenarios and buttons: converts the arguments; false with a reason when they do not fit.
     std::function<bool(Component&, const ValueList&, std::string& error)> call;
     // For sequence operations without parameters: builds the sequence without starting it.
@@ -96,6 +108,11 @@ public:
     // pairs whose components all keep the empty default.
     bool answersContactStay = true;
     bool answersTriggerStay = true;
+    // Which ticks the class overrides: the frame calls no empty default.
+    bool physicsTicks = true;
+    bool frameTicks = true;
+    bool lateTicks = true;
+    bool guiTicks = true;
 
     void index();
 

@@ -16,16 +16,38 @@ SceneObject::~SceneObject() {
 
 void SceneObject::setLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
 
+namespace {
+std::uint64_t hierarchyVersion_ = 1;
+}
+
+std::uint64_t SceneObject::hierarchyVersion() { return hierarchyVersion_; }
+
+void SceneObject::hierarchyChanged() { ++hierarchyVersion_; }
+
 bool SceneObject::activeInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
+    const std::uint64_t now = hierarchyVersion_;
+    if (activeKnownAt_ == now) return activeKnown_;
+    bool active = true;
+    for (const SceneObject* o = this; o; o = o->parent_) {
+        if (o->activeKnownAt_ == now) {
+            active = o->activeKnown_;
+            break;
+        }
+        if (!o->active_) {
+            active = false;
+            break;
+        }
+    }
+    activeKnownAt_ = now;
+    activeKnown_ = active;
+    return active;
 }
 
 void SceneObject::setActive(bool active) {
     if (active == active_) return;
     bool wasActive = activeInHierarchy();
     active_ = active;
+    hierarchyChanged();
     bool nowActive = activeInHierarchy();
     if (wasActive != nowActive) notifyActivation(nowActive);
 }

@@ -102,6 +102,10 @@ public:
     // caches of who answers what (physics "stay" reports) know when to look again.
     static std::uint64_t componentSetVersion();
     static void componentSetChanged();
+    // Counts every change of an active flag or a parent anywhere, so that
+    // activeInHierarchy walks up to the root once between two changes.
+    static std::uint64_t hierarchyVersion();
+    static void hierarchyChanged();
     template <class T>
     T* add();
     template <class T>
@@ -136,6 +140,8 @@ private:
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
     std::uint64_t poseVersion_ = 0;
+    mutable std::uint64_t activeKnownAt_ = 0;  // the hierarchy version activeKnown_ holds for
+    mutable bool activeKnown_ = false;
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;

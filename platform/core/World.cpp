@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "platform/core/App.h"
 #include "platform/core/Clock.h"
@@ -61,9 +62,9 @@ void World::runFrame(double realDelta) {
     runFirstTicks();
     runPhysicsTicks();
     runFirstTicks();
-    runPhase(&Component::onFrameTick);
+    runPhase(FrameTick);
     runDue();
-    runPhase(&Component::onLateTick);
+    runPhase(LateTick);
     runGuiPhase();
     applyDestroys();
     applySceneSwitch();
@@ -107,7 +108,7 @@ void World::runFrameProfiled(double realDelta) {
     if (physicsStep_ > 0.0f) {
         auto ticks = std::int64_t(std::floor((physicsAccumulator_ + kPhysicsSlack) / double(physicsStep_)));
         for (std::int64_t i = 0; i < ticks; ++i) {
-            timed(profile_.components, [this] { runPhase(&Component::onPhysicsTick); });
+            timed(profile_.components, [this] { runPhase(PhysicsTick); });
             timed(profile_.physics, [this] {
                 for (auto* s : subsystems_) s->physicsStep(physicsStep_);
                 for (auto* s : subsystems_) s->physicsReports();
@@ -118,9 +119,9 @@ void World::runFrameProfiled(double realDelta) {
     }
     timed(profile_.components, [this] {
         runFirstTicks();
-        runPhase(&Component::onFrameTick);
+        runPhase(FrameTick);
         runDue();
-        runPhase(&Component::onLateTick);
+        runPhase(LateTick);
     });
     timed(profile_.gui, [this] { runGuiPhase(); });
     applyDestroys();
@@ -143,40 +144,103 @@ void World::advanceClocks(double realDelta) {
 
 void World::setTimeScale(float scale) { timeScale_ = std::isfinite(scale) && scale > 0.0f ? scale : 0.0f; }
 
-std::vector<Component*> World::tickingComponents() const {
+namespace {
+bool ticksIn(const ClassInfo* cls, int phase) {
+    if (!cls) return true;
+    switch (phase) {
+        case 0: return cls->physicsTicks;
+        case 1: return cls->frameTicks;
+        case 2: return cls->lateTicks;
+        default: return cls->guiTicks;
+    }
+}
+}  // namespace
+
+// Components on active objects, enabled, past their first tick, whose class overrides the phase's tick.
+std::vector<Component*> World::tickingComponents(TickPhase phase) const {
     std::vector<Component*> list;
     for (SceneObject* o : objectsInOrder()) {
         if (!o->activeInHierarchy()) continue;
         for (auto& c : o->components_)
-            if (c->enabled_ && c->firstTickDone_) list.push_back(c.get());
+            if (c->enabled_ && c->firstTickDone_ && ticksIn(c->class_, phase)) list.push_back(c.get());
     }
     return list;
 }
 
+// Every counter only grows, so their sum changes whenever any of them does.
+std::uint64_t World::tickListsVersion() const {
+    return orderVersion_ + firstTicksVersion_ + SceneObject::hierarchyVersion() + SceneObject::componentSetVersion() +
+           Component::enabledVersion();
+}
+
+void World::orderChanged() {
+    orderDirty_ = true;
+    ++orderVersion_;
+    SceneObject::hierarchyChanged();
+}
+
 void World::runFirstTicks() {
+    if (Component::awaitingFirstTick() == 0) return;
+    // Those still waiting are disabled or inactive; nothing that could change that has happened since.
+    const std::uint64_t version = tickListsVersion();
+    if (version == noFirstTicksAt_) return;
     std::vector<Component*> waiting;
     for (SceneObject* o : objectsInOrder()) {
         if (!o->activeInHierarchy()) continue;
         for (auto& c : o->components_)
             if (c->enabled_ && !c->firstTickDone_ && c->created_) waiting.push_back(c.get());
     }
+    if (waiting.empty()) noFirstTicksAt_ = version;
     for (Component* c : waiting) {
         if (c->firstTickDone_ || !c->activeAndEnabled()) continue;
-        c->firstTickDone_ = true;
+        c->markFirstTickDone();
+        ++firstTicksVersion_;
         c->onFirstTick();
     }
 }
 
-void World::runPhase(void (Component::*tick)()) {
-    for (Component* c : tickingComponents())
-        if (c->activeAndEnabled()) (c->*tick)();
+void World::runPhase(TickPhase phase) {
+    static constexpr void (Component::*kTicks[TickPhases])() = {&Component::onPhysicsTick, &Component::onFrameTick,
+                                                                 &Component::onLateTick, &Component::onGui};
+    const auto tick = kTicks[phase];
+    TickList& kept = tickLists_[phase];
+    if (kept.walking) {
+        // A phase run from inside itself walks a list of its own.
+        for (Component* c : tickingComponents(phase))
+            if (c->activeAndEnabled()) (c->*tick)();
+        return;
+    }
+    // The list is fixed for the phase: components enabled or added by a tick wait for the next one.
+    tickList(phase);
+    struct Walking {
+        bool& flag;
+        explicit Walking(bool& f) : flag(f) { flag = true; }
+        ~Walking() { flag = false; }
+    } walking(kept.walking);
+    const std::vector<Component*>& list = kept.components;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i]->activeAndEnabled()) (list[i]->*tick)();
+}
+
+const std::vector<Component*>& World::tickList(TickPhase phase) {
+    TickList& kept = tickLists_[phase];
+    const std::uint64_t version = tickListsVersion();
+    if (kept.builtAt != version && !kept.walking) {
+        kept.components = tickingComponents(phase);
+        kept.builtAt = version;
+    }
+    return kept.components;
+}
+
+std::vector<Component*> World::guiComponents() {
+    return tickLists_[GuiTick].walking ? tickingComponents(GuiTick) : tickList(GuiTick);
 }
 
 void World::runPhysicsTicks() {
     if (physicsStep_ <= 0.0f) return;
     auto ticks = std::int64_t(std::floor((physicsAccumulator_ + kPhysicsSlack) / double(physicsStep_)));
     for (std::int64_t i = 0; i < ticks; ++i) {
-        runPhase(&Component::onPhysicsTick);
+        runPhase(PhysicsTick);
         for (auto* s : subsystems_) s->physicsStep(physicsStep_);
         for (auto* s : subsystems_) s->physicsReports();
     }
@@ -185,7 +249,7 @@ void World::runPhysicsTicks() {
 }
 
 void World::runGuiPhase() {
-    guiDriver_([this] { runPhase(&Component::onGui); });
+    guiDriver_([this] { runPhase(GuiTick); });
 }
 
 // ---------------------------------------------------------------- sequences and delayed calls
@@ -315,16 +379,17 @@ void World::attach(std::unique_ptr<SceneObject> object, SceneObject* parent) {
         parent->children_.push_back(std::move(object));
     else
         roots_.push_back(std::move(object));
-    orderDirty_ = true;
+    orderChanged();
 }
 
 std::unique_ptr<SceneObject> World::detach(SceneObject& object) {
     auto& siblings = object.parent_ ? object.parent_->children_ : (object.kept_ ? kept_ : roots_);
-    auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& p) { return p.get() == &object; });
-    if (it == siblings.end()) return nullptr;
+    // From the back: an unload takes the last root each time, so it stays linear.
+    auto it = std::find_if(siblings.rbegin(), siblings.rend(), [&](auto& p) { return p.get() == &object; });
+    if (it == siblings.rend()) return nullptr;
     std::unique_ptr<SceneObject> owned = std::move(*it);
-    siblings.erase(it);
-    orderDirty_ = true;
+    siblings.erase(std::next(it).base());
+    orderChanged();
     return owned;
 }
 
@@ -361,7 +426,7 @@ void World::keepAcrossLoads(SceneObject* object) {
     if (!owned) return;
     owned->kept_ = true;
     kept_.push_back(std::move(owned));
-    orderDirty_ = true;
+    orderChanged();
 }
 
 void World::destroyNow(SceneObject& object) {
@@ -449,17 +514,24 @@ void World::deliver(SceneObject& object, const MessageName& message, const Messa
     const std::size_t count = object.components_.size();
     const ClassInfo* lastClass = nullptr;
     const Operation* op = nullptr;
+    Operation::Deliver handler = nullptr;  // the operation's plain function, looked up once per class
+    bool any = false;
     for (std::size_t i = 0; i < count && i < object.components_.size(); ++i) {
         Component* c = object.components_[i].get();
         if (c->class_ != lastClass) {
             lastClass = c->class_;
             op = lastClass->operation(message);
             if (op && !op->receive) op = nullptr;
+            handler = op ? op->deliver : nullptr;
         }
         if (!op) continue;
-        reached = true;
-        op->receive(*c, arg);
+        any = true;
+        if (handler)
+            handler(op->target, *c, arg);
+        else
+            op->receive(*c, arg);
     }
+    if (any) reached = true;
 }
 
 void World::deliver(SceneObject& object, std::string_view message, const MessageArg& arg, bool& reached) {
@@ -476,7 +548,7 @@ void World::deliver(SceneObject& object, std::string_view message, const Message
         }
         if (!op || !op->receive) continue;
         reached = true;
-        op->receive(*c, arg);
+        op->receiveNow(*c, arg);
     }
 }
 
@@ -634,7 +706,7 @@ void World::reset() {
     Registry::instance().resetClassWideFields();
     App::reset();
     for (auto* s : subsystems_) s->reset();
-    orderDirty_ = true;
+    orderChanged();
 }
 
 // ---------------------------------------------------------------- clocks

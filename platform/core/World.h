@@ -107,6 +107,9 @@ public:
         return found;
     }
     const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+    // The components the GUI pass calls, in frame order: active, enabled, past
+    // their first tick, of a class with a GUI.
+    std::vector<Component*> guiComponents();
 
     void setProfiling(bool on) { profiling_ = on; }
     bool profiling() const { return profiling_; }
@@ -154,7 +157,7 @@ public:
     std::uint64_t frameCount() const { return frameCount_; }
     bool inFrame() const { return inFrame_; }
 
-    void structureChanged() { orderDirty_ = true; }
+    void structureChanged() { orderChanged(); }
 
 private:
     World();
@@ -174,10 +177,24 @@ private:
         std::uint64_t requestFrame = 0;
     };
 
+    // The ticks a frame runs over its components, in frame order.
+    enum TickPhase { PhysicsTick, FrameTick, LateTick, GuiTick, TickPhases };
+    // A phase's components as the frame last found them, kept until anything
+    // that decides who ticks changes (objects, parents, active and enabled
+    // flags, components, first ticks).
+    struct TickList {
+        std::vector<Component*> components;
+        std::uint64_t builtAt = ~std::uint64_t(0);
+        bool walking = false;
+    };
+
     void advanceClocks(double realDelta);
     void runFirstTicks();
     void runPhysicsTicks();
-    void runPhase(void (Component::*tick)());
+    void runPhase(TickPhase phase);
+    const std::vector<Component*>& tickList(TickPhase phase);
+    std::uint64_t tickListsVersion() const;
+    void orderChanged();
     void runGuiPhase();
     void runFrameProfiled(double realDelta);
     void runDue();
@@ -189,7 +206,7 @@ private:
     void unloadScene();
     void destroyNow(SceneObject& object);
     void cancelSequencesUnder(const SceneObject& object);
-    std::vector<Component*> tickingComponents() const;
+    std::vector<Component*> tickingComponents(TickPhase phase) const;
     bool requestLoad(const SceneDefinition* scene, std::string_view what);
     void deliver(SceneObject& object, std::string_view message, const MessageArg& arg, bool& reached);
     void deliver(SceneObject& object, const MessageName& message, const MessageArg& arg, bool& reached);
@@ -203,6 +220,11 @@ private:
     std::vector<std::unique_ptr<SceneObject>> kept_;
     mutable std::vector<SceneObject*> order_;
     mutable bool orderDirty_ = true;
+    std::uint64_t orderVersion_ = 0;
+    std::uint64_t firstTicksVersion_ = 0;
+    // The tick-list version at which a first-tick search last found no one to tick.
+    std::uint64_t noFirstTicksAt_ = ~std::uint64_t(0);
+    TickList tickLists_[TickPhases];
 
     std::vector<std::unique_ptr<SequenceRun>> sequences_;
     std::vector<DelayedCall> delayedCalls_;

@@ -9,13 +9,10 @@ namespace {
 constexpr int kDragButton = 0;
 
 // Visited in tick order; a handler may disable or deactivate a later one.
+// Only classes that draw a GUI: the others' empty default would cost a call each.
 std::vector<Ref<Component>> componentsWithGui() {
     std::vector<Ref<Component>> list;
-    for (SceneObject* o : World::get().objectsInOrder()) {
-        if (!o->activeInHierarchy()) continue;
-        for (const auto& c : o->components())
-            if (c->enabled() && c->hadFirstTick()) list.emplace_back(c.get());
-    }
+    for (Component* c : World::get().guiComponents()) list.emplace_back(c);
     return list;
 }
 

@@ -4,6 +4,9 @@
 
 #include <DetourNavMeshQuery.h>
 
+#include <cstdlib>
+
+#include "platform/navigation/detail/NavMeshCache.h"
 #include "platform/navigation/detail/RecastBake.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/base/Log.h"
@@ -64,6 +67,7 @@ NavMesh::~NavMesh() = default;
 
 bool NavMesh::bake() {
     attempted_ = true;
+    fromCache_ = false;
     query_.reset();
     navigation_detail::BakeSettings s;
     s.agentRadius = settings_.agentRadius;
@@ -71,14 +75,37 @@ bool NavMesh::bake() {
     s.agentClimb = settings_.agentClimb;
     s.maxSlope = settings_.maxSlope;
     s.cellSize = settings_.cellSize;
+    const TriangleMesh surfaces = PhysicsWorld::instance().staticSurfaces();
+    navigation_detail::CacheKey key;
+    if (!cacheFolder_.empty() && !surfaces.empty()) {
+        key = navigation_detail::cacheKeyOf(surfaces, s);
+        if (dtNavMesh* kept = navigation_detail::loadNavMesh(navigation_detail::readCachedMesh(cacheFolder_, key))) {
+            query_ = std::make_unique<MeshQuery>(kept);
+            fromCache_ = true;
+            return true;
+        }
+    }
     std::string error;
-    dtNavMesh* mesh = navigation_detail::bakeNavMesh(PhysicsWorld::instance().staticSurfaces(), s, error);
+    std::vector<unsigned char> tileData;
+    dtNavMesh* mesh = navigation_detail::bakeNavMesh(surfaces, s, error, cacheFolder_.empty() ? nullptr : &tileData);
     if (!mesh) {
         Log::instance().error("navigation mesh: " + error);
         return false;
     }
+    // A folder that cannot be written to only costs the next load a bake.
+    if (!cacheFolder_.empty()) navigation_detail::writeCachedMesh(cacheFolder_, key, tileData);
     query_ = std::make_unique<MeshQuery>(mesh);
     return true;
+}
+
+std::filesystem::path NavMesh::defaultCacheFolder() {
+    namespace fs = std::filesystem;
+    // As the XDG rules say, a relative XDG_CACHE_HOME is ignored.
+    const char* cacheHome = std::getenv("XDG_CACHE_HOME");
+    if (cacheHome && fs::path(cacheHome).is_absolute()) return fs::path(cacheHome) / "thicket" / "navmesh";
+    const char* home = std::getenv("HOME");
+    if (home && fs::path(home).is_absolute()) return fs::path(home) / ".cache" / "thicket" / "navmesh";
+    return {};
 }
 
 void NavMesh::ensureBaked() {
@@ -90,6 +117,7 @@ bool NavMesh::baked() const { return query_ != nullptr; }
 void NavMesh::invalidate() {
     query_.reset();
     attempted_ = false;
+    fromCache_ = false;
 }
 
 void NavMesh::setSettings(const Settings& s) {

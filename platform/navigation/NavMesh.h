@@ -3,6 +3,7 @@
 // solid colliders (terrain included) once per scene, at the first frame that
 // has an agent, or by the first agent that needs it. Static colliders added
 // later are not walked around until `bake()` runs again.
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,17 @@ public:
     void setSettings(const Settings& s);
     int polygonCount() const;
 
+    // Baked meshes kept in this folder, by a hash of the surfaces and settings
+    // they were baked from: a bake of the same input reads the file instead.
+    // A file that fails any check is baked again and rewritten. Empty (the
+    // default) keeps nothing. The folder stays across scenes and resets.
+    void setCacheFolder(std::filesystem::path folder) { cacheFolder_ = std::move(folder); }
+    const std::filesystem::path& cacheFolder() const { return cacheFolder_; }
+    // $XDG_CACHE_HOME/thicket/navmesh, else $HOME/.cache/thicket/navmesh; empty when neither is known.
+    static std::filesystem::path defaultCacheFolder();
+    // Whether the last successful bake was read from the cache folder.
+    bool lastBakeFromCache() const { return fromCache_; }
+
     // The nearest point of the mesh within `searchDistance` (horizontally; twice
     // that vertically), on its surface.
     bool nearestPoint(Vec3 point, Vec3& onMesh, float searchDistance = kDefaultSearch) const;
@@ -67,5 +79,7 @@ private:
     Settings settings_;
     PathBudget budget_;
     bool attempted_ = false;
+    bool fromCache_ = false;
     int agents_ = 0;
+    std::filesystem::path cacheFolder_;
 };

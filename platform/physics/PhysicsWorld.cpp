@@ -379,7 +379,8 @@ btTransform WorldState::worldPoseOf(const ColliderState& c) const {
 void WorldState::refreshCollider(ColliderState& c) {
     Collider& collider = *c.collider;
     SceneObject& o = collider.object();
-    const bool moved = o.poseVersion() != c.syncedVersion;
+    c.flushVersion = o.poseVersion();
+    const bool moved = c.flushVersion != c.syncedVersion;
     const ColliderShape shape = collider.shape();
     const Vec3 scale = moved ? o.lossyScale() : c.builtScale;
     BodyState* body = moved ? bodyFor(collider) : c.body;
@@ -396,10 +397,11 @@ void WorldState::refreshShape(ColliderState& c) {
     if (!(shape == c.built) || c.collider->trigger != c.builtTrigger) rebuildCollider(c, shape, c.builtScale, c.body);
 }
 
-void WorldState::placeCollider(ColliderState& c) {
-    SceneObject& o = c.collider->object();
-    const std::uint64_t version = o.poseVersion();
+void WorldState::placeCollider(ColliderState& c) { placeColliderAt(c, c.collider->object().poseVersion()); }
+
+void WorldState::placeColliderAt(ColliderState& c, std::uint64_t version) {
     if (version == c.syncedVersion) return;
+    SceneObject& o = c.collider->object();
     c.syncedVersion = version;
     if (c.standalone) {
         const btTransform pose = worldPoseOf(c);
@@ -424,9 +426,9 @@ void WorldState::placeCollider(ColliderState& c) {
 
 // ---------------------------------------------------------------- bodies
 
-void WorldState::prepare(BodyState& b) {
+void WorldState::prepare(BodyState& b, bool partsFresh) {
     // Its own colliders' fields may have changed since the last flush.
-    if (std::any_of(b.parts.begin(), b.parts.end(), [](const ColliderState* p) { return shapeChanged(*p); })) {
+    if (!partsFresh && std::any_of(b.parts.begin(), b.parts.end(), [](const ColliderState* p) { return shapeChanged(*p); })) {
         const std::vector<ColliderState*> parts = b.parts;
         for (ColliderState* p : parts) refreshShape(*p);
     }
@@ -521,8 +523,8 @@ void WorldState::applyBodySettings(BodyState& b) {
     }
 }
 
-void WorldState::refreshBody(BodyState& b) {
-    prepare(b);
+void WorldState::refreshBody(BodyState& b, bool partsFresh) {
+    prepare(b, partsFresh);
     if (b.component->object().poseVersion() != b.syncedVersion) teleport(b);
 }
 
@@ -570,8 +572,9 @@ void WorldState::setGravity(Vec3 g) {
 
 void WorldState::flush() {
     for (std::size_t i = 0; i < colliders.size(); ++i) refreshCollider(*colliders[i]);
-    for (auto& b : bodies) refreshBody(*b);
-    for (auto& c : colliders) placeCollider(*c);
+    // Every collider's fields now match what was built from them.
+    for (auto& b : bodies) refreshBody(*b, true);
+    for (auto& c : colliders) placeColliderAt(*c, c->flushVersion);
     refreshJoints();
     caughtUp = epoch;
     fresh.clear();

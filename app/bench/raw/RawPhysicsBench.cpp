@@ -6,6 +6,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -143,5 +144,24 @@ void OverlapSphereAmongAThousandColliders(benchmark::State& state) {
     }
 }
 BENCHMARK(OverlapSphereAmongAThousandColliders)->Unit(benchmark::kMicrosecond);
+
+// As ScalingBench.cpp's resting bodies: a grid of crates on a floor, left
+// until they all sleep, then one step a frame.
+void FrameOfRestingBodies(benchmark::State& state) {
+    constexpr float kSpacing = 1.5f;
+    const int count = int(state.range(0));
+    const int side = int(std::ceil(std::sqrt(float(count))));
+    RawWorld w;
+    const float floor = (kSpacing * float(side) * 2 + 10) / 2;
+    w.add(w.box({floor, 0.5f, floor}), 0.0f, {0, -0.5f, 0});
+    btCollisionShape* crate = w.box({0.5f, 0.5f, 0.5f});
+    for (int i = 0; i < count; ++i) w.add(crate, 1.0f, {kSpacing * float(i % side), 0.5f, kSpacing * float(i / side)});
+    for (int i = 0; i < 300; ++i) w.world.stepSimulation(kStep, 0);
+    for (auto _ : state) w.world.stepSimulation(kStep, 0);
+    int awake = 0;
+    for (auto& b : w.bodies) awake += b->isActive() && b->getInvMass() > 0.0f ? 1 : 0;
+    state.counters["awake"] = awake;
+}
+BENCHMARK(FrameOfRestingBodies)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace navigation_detail {
@@ -105,7 +106,8 @@ bool buildPolygons(rcContext& ctx, const rcConfig& cfg, const TriangleMesh& m, c
     return true;
 }
 
-dtNavMesh* toNavMesh(const rcConfig& cfg, const BakeSettings& s, const Pipeline& p, std::string& error) {
+dtNavMesh* toNavMesh(const rcConfig& cfg, const BakeSettings& s, const Pipeline& p, std::string& error,
+                     std::vector<unsigned char>* tileData) {
     dtNavMeshCreateParams params{};
     const rcPolyMesh& pm = *p.polygons;
     const rcPolyMeshDetail& dm = *p.detail;
@@ -135,6 +137,7 @@ dtNavMesh* toNavMesh(const rcConfig& cfg, const BakeSettings& s, const Pipeline&
         error = "the mesh has too many polygons (" + std::to_string(pm.npolys) + ") for one tile";
         return nullptr;
     }
+    if (tileData) tileData->assign(data, data + size);
     dtNavMesh* mesh = dtAllocNavMesh();
     if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
         dtFree(data);
@@ -146,7 +149,8 @@ dtNavMesh* toNavMesh(const rcConfig& cfg, const BakeSettings& s, const Pipeline&
 }
 }  // namespace
 
-dtNavMesh* bakeNavMesh(const TriangleMesh& surfaces, const BakeSettings& settings, std::string& error) {
+dtNavMesh* bakeNavMesh(const TriangleMesh& surfaces, const BakeSettings& settings, std::string& error,
+                       std::vector<unsigned char>* tileData) {
     if (surfaces.empty()) {
         error = "no static colliders to walk on";
         return nullptr;
@@ -158,7 +162,40 @@ dtNavMesh* bakeNavMesh(const TriangleMesh& surfaces, const BakeSettings& setting
     rcContext ctx(false);
     Pipeline pipeline;
     if (!buildPolygons(ctx, cfg, surfaces, vertices, pipeline, error)) return nullptr;
-    return toNavMesh(cfg, settings, pipeline, error);
+    return toNavMesh(cfg, settings, pipeline, error, tileData);
+}
+
+// The size a tile's parts add up to, as the library lays them out; -1 for a header that is not one.
+static long long tileSizeOf(const std::vector<unsigned char>& tileData) {
+    if (tileData.size() < sizeof(dtMeshHeader)) return -1;
+    dtMeshHeader h;
+    std::memcpy(&h, tileData.data(), sizeof h);
+    if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return -1;
+    const int counts[] = {h.vertCount, h.polyCount, h.maxLinkCount, h.detailMeshCount, h.detailVertCount,
+                          h.detailTriCount, h.bvNodeCount, h.offMeshConCount};
+    for (int n : counts)
+        if (n < 0) return -1;
+    auto part = [](std::size_t bytes, int count) { return ((long long)bytes * count + 3) / 4 * 4; };
+    return part(sizeof(dtMeshHeader), 1) + part(sizeof(float) * 3, h.vertCount) +
+           part(sizeof(dtPoly), h.polyCount) + part(sizeof(dtLink), h.maxLinkCount) +
+           part(sizeof(dtPolyDetail), h.detailMeshCount) + part(sizeof(float) * 3, h.detailVertCount) +
+           part(4, h.detailTriCount) + part(sizeof(dtBVNode), h.bvNodeCount) +
+           part(sizeof(dtOffMeshConnection), h.offMeshConCount);
+}
+
+dtNavMesh* loadNavMesh(const std::vector<unsigned char>& tileData) {
+    // The library trusts the counts in a tile's header; a tile whose parts do not add up to its size is refused.
+    if (tileData.empty() || tileSizeOf(tileData) != (long long)tileData.size()) return nullptr;
+    auto* data = static_cast<unsigned char*>(dtAlloc(int(tileData.size()), DT_ALLOC_PERM));
+    if (!data) return nullptr;
+    std::memcpy(data, tileData.data(), tileData.size());
+    dtNavMesh* mesh = dtAllocNavMesh();
+    if (!mesh || dtStatusFailed(mesh->init(data, int(tileData.size()), DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        dtFreeNavMesh(mesh);
+        return nullptr;
+    }
+    return mesh;
 }
 
 }  // namespace navigation_detail

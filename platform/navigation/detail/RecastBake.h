@@ -4,6 +4,7 @@
 #include <DetourNavMesh.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/physics/TriangleMesh.h"
 
@@ -23,6 +24,11 @@ struct BakeSettings {
 constexpr unsigned short kWalkable = 1;
 
 // A one-tile mesh (free it with dtFreeNavMesh), or null with the reason.
-dtNavMesh* bakeNavMesh(const TriangleMesh& surfaces, const BakeSettings& settings, std::string& error);
+// With `tileData`, also a copy of the tile's bytes, as loadNavMesh takes them.
+dtNavMesh* bakeNavMesh(const TriangleMesh& surfaces, const BakeSettings& settings, std::string& error,
+                       std::vector<unsigned char>* tileData = nullptr);
+
+// A one-tile mesh from bytes a bake gave, or null when the library refuses them.
+dtNavMesh* loadNavMesh(const std::vector<unsigned char>& tileData);
 
 }  // namespace navigation_detail

@@ -61,6 +61,8 @@ struct ColliderState {
     std::unique_ptr<btCollisionObject> standalone;
     btTransform partPose = btTransform::getIdentity();  // a part's pose in its body object's frame
     std::uint64_t syncedVersion = kNeverSynced;
+    // Its object's pose version as the last flush read it (poses do not move during a flush).
+    std::uint64_t flushVersion = kNeverSynced;
     // Counts its library objects: a pair kept asleep is valid only while both sides keep theirs.
     std::uint32_t presence = 0;
 
@@ -194,7 +196,8 @@ struct WorldState {
     void refreshOne(Collider& c);
     void placeNow(Collider& c);
     // Rebuilds one body if its parts or mass settings changed.
-    void prepare(BodyState& b);
+    // `partsFresh`: its colliders' fields were compared a moment ago (in the same flush).
+    void prepare(BodyState& b, bool partsFresh = false);
     // Prepares the bodies that membership changes took out of the world.
     void prepareWaiting();
     void markRebuild(BodyState& b);
@@ -252,7 +255,8 @@ private:
     void detach(ColliderState& c);
     void makeStandalone(ColliderState& c);
     void placeCollider(ColliderState& c);
-    void refreshBody(BodyState& b);
+    void placeColliderAt(ColliderState& c, std::uint64_t version);
+    void refreshBody(BodyState& b, bool partsFresh = false);
     void rebuildBody(BodyState& b);
     void applyBodySettings(BodyState& b);
     void teleport(BodyState& b);
