@@ -159,12 +159,18 @@ SENTRIES = [(52, -28, 250), (-40, 24, 180), (36, 58, 200)]
 JEEPS = [(40, -28, 90), (46, -40, 80), (54, -36, 100)]
 TANK = (30.0, 54.0, 180.0)
 CAR = (-49.0, -63.0, 60.0)
-# The enemy helicopter circles the savanna and the base, and stops to fire above the base's gate.
-HELI_ROUTE = [(20, 34, 0), (40, 30, 4), (48, 8, 0), (30, -4, 0), (14, 14, 0)]
-HELI_ALTITUDE = 18.0
+# The enemy helicopter's round (x, y, z, wait): over the base, down the savanna to the motor pool and back
+# over the hill; it hovers and fires above the base's gate. Its gunner drains the player's health while it
+# heads for the hover and waits there, wherever the player is, so the hover is short and comes once a round.
+HOVER_WAIT = 1.2
+HELI_ROUTE = [(34, 26, 64, 0), (58, 26, 44, 0), (62, 24, 4, 0), (56, 24, -30, 0), (30, 24, -46, 0),
+              (12, 24, -30, 0), (26, 24, -4, 0), (14, 28, 28, 0), (22, 26, 40, 0), (24, 26, 42, HOVER_WAIT)]
+HELI_SPEED = 8.0
+SKY = 50.0           # the height of the world's edge and its lid, above anything the helicopters fly
 HEALTH_PACKS = [(-58, -30), (-36, 8), (30, -40), (20, 42)]
 AMMO = [("RocketAmmo", -52, -64), ("RifleAmmo", -56, -12), ("RifleAmmo", -34, 20), ("RocketAmmo", -26, 14),
-        ("RocketAmmo", 42, -26), ("RifleAmmo", 40, 10), ("RocketAmmo", 24, 46), ("FirstAid", -60, -60)]
+        ("RocketAmmo", 42, -26), ("RifleAmmo", 40, 10), ("RocketAmmo", 24, 46), ("RocketAmmo", -50, -60),
+        ("RifleAmmo", 20, -52), ("RifleAmmo", 30, 40), ("FirstAid", -60, -60)]
 LAUNCHER = (-53.0, -58.0)
 # Land mines on the approaches, off the patrol lines: the road below the motor pool, the temple's south
 # side, the base's gate.
@@ -197,6 +203,36 @@ def spawner():
     return points + [volume]
 
 
+def enemy_helicopter():
+    points = [{"name": "HeliPoint%d" % (i + 1), "position": [x, y, z]} for i, (x, y, z, _) in enumerate(HELI_ROUTE)]
+    x, y, z, _ = HELI_ROUTE[0]
+    heli = {"instance": "EnemyHelicopter", "name": "Movement", "position": [x, y, z],
+            "set": {".:WaypointMover.waypoints": [{"object": p["name"]} for p in points],
+                    ".:WaypointMover.delays": [p[3] for p in HELI_ROUTE], ".:WaypointMover.speed": HELI_SPEED}}
+    return points + [heli]
+
+
+def sky_edge(objects):
+    """The player's helicopter flies: the world's edge stands higher than for a walker, with a lid."""
+    half = SIZE / 2 - 2
+    walls = [("North", [0, SKY / 2, half], [SIZE, SKY, 1]), ("South", [0, SKY / 2, -half], [SIZE, SKY, 1]),
+             ("East", [half, SKY / 2, 0], [1, SKY, SIZE]), ("West", [-half, SKY / 2, 0], [1, SKY, SIZE]),
+             ("Sky", [0, SKY, 0], [SIZE, 1, SIZE])]
+    for o in objects:
+        if o.get("name") == "Boundary":
+            o["children"] = [{"name": "Edge" + name, "position": pos, "components": [{"type": "BoxCollider", "size": size}]}
+                             for name, pos, size in walls]
+
+
+def radar(objects):
+    """The off-screen arrows point at the helicopter, the tank and the jeeps too."""
+    arrows = [{"type": "RadarArrows", "arrow": {"asset": "textures/hud_arrow.png"}, "tagToFind": tag}
+              for tag in ("Heli", "Enemy Tank", "Vehicle")]
+    for o in objects:
+        if o.get("name") == "Player":
+            o["extend"] = {"Main Camera": {"components": arrows}}
+
+
 def soldiers():
     out = []
     for i, (x, z, yaw) in enumerate(SOLDIERS):
@@ -218,9 +254,11 @@ def actors():
     for i, (kind, x, z) in enumerate(AMMO):
         out.append({"instance": kind, "name": "%s%d" % (kind, i + 1), "position": at(x, z, 0.15)})
     out += TERRAIN.instances("LandMine", "LandMine", MINES, 0.02)
-    return out + spawner() + vehicles()
+    return out + spawner() + vehicles() + enemy_helicopter()
 
 
+# The launcher's shot: a rocket that flies straight and counts its hits on everything it is meant for.
+ROCKET_SHOT = "Main Camera/Weapon Camera/Weapons/RocketLauncher:WeaponScriptNEW.projectilePrefab"
 OBJECTIVES = ["Enemy", "Vehicle", "MachineGun", "EnemyTank", "Heli"]
 
 
@@ -235,12 +273,16 @@ def scene():
     objects = [tank()]
     objects += level_objects(TERRAIN, START, START_YAW,
                             "Take the stronghold: kill every enemy, destroy the jeeps, the sentry guns, "
-                            "the tank and the helicopter", "Main Menu", objectives=OBJECTIVES)
+                            "the tank and the helicopter", "Main Menu", objectives=OBJECTIVES,
+                            player_set={ROCKET_SHOT: {"template": "LevelRocket"}})
+    sky_edge(objects)
+    radar(objects)
     objects += structures() + actors()
     objects += place_plants(TERRAIN, rng, PLANTS, path_distance, KEEP_CLEAR, wet)
     return {"scene": "JungleTerrain6", "buildIndex": 7,
             "include": ["templates/level.json", "templates/levels-extra.json", "templates/vehicles.json",
-                        "templates/enemies/soldier.json", "templates/enemies/tank.json"],
+                        "templates/enemies/soldier.json", "templates/enemies/tank.json",
+                        "templates/enemy-helicopter.json"],
             "objects": objects}
 
 

@@ -87,14 +87,14 @@ def vehicle_steps():
                     {"value": "Car:CarController.controlsEnabled", "equals": True}]},
         {"input": {"hold": ["w"]}, "seconds": 3},
         {"expect": [{"value": "Player:parent", "equals": "Car"}, {"value": "Car:Drivetrain.gear", "above": 1}]},
-        {"print": ["Car:transform.position"]},
+        {"expect": [{"value": "Car:transform.position.x", "above": cx + 4}]},
         {"input": {"keys": ["e"]}, "frames": 1},
         {"frames": 2},
         {"expect": [{"value": "Player:parent", "equals": None}, {"value": "CarCamera:Camera.enabled", "equals": False},
                     {"value": "Car:CarController.controlsEnabled", "equals": False}]},
     ]
     hx, hz = level.HELIPAD
-    pad_height = level.height(hx, hz)
+    rest_height = level.height(hx, hz) + 0.75   # where the helicopter's body rests on the pad
     steps += [
         {"move": {"to": "Player", "position": [hx - 3.0, round(level.height(hx - 3, hz) + 1.0, 3), hz]}},
         {"set": {"Player:MouseLook.rotationX": round(90 - level.START_YAW, 2),
@@ -104,12 +104,14 @@ def vehicle_steps():
         {"expect": [{"value": "Player:parent", "equals": "Helicopter"},
                     {"value": "HeliCamera:Camera.enabled", "equals": True},
                     {"value": "Helicopter:HelicopterController.controlsEnabled", "equals": True}]},
-        # Up off the pad, and down again.
-        {"input": {"axes": {"HeliVertical2": 1}}, "seconds": 10},
-        {"expect": [{"value": "Helicopter:transform.position.y", "above": pad_height + 2}]},
-        {"print": ["Helicopter:transform.position"]},
-        {"input": {"axes": {"HeliVertical2": -1}}, "seconds": 8},
-        {"print": ["Helicopter:transform.position"]},
+        # The rotor spins up at idle, the collective lifts it off the pad, and it is let down again.
+        {"seconds": 9},
+        {"input": {"axes": {"HeliVertical2": 1}}, "seconds": 2},
+        {"expect": [{"value": "Helicopter:transform.position.y", "above": rest_height + 1.5},
+                    {"value": "Helicopter:RigidBody.velocity.y", "above": 1}]},
+        {"input": {"axes": {"HeliVertical2": -1}}, "seconds": 6},
+        {"expect": [{"value": "Helicopter:transform.position.y", "below": rest_height + 0.3},
+                    {"value": "Helicopter:RigidBody.velocity.y", "above": -0.2, "below": 0.2}]},
         {"input": {"keys": ["e"]}, "frames": 1},
         {"frames": 2},
         {"expect": [{"value": "Player:parent", "equals": None},
@@ -199,16 +201,16 @@ def clear_scenario():
               {"input": {"keys": ["e"]}, "frames": 1}, {"seconds": 2},
               {"expect": [{"exists": "RpgPickup", "equals": False},
                           {"value": LAUNCHER + ":WeaponScriptNEW.projectiles", "equals": ROCKETS}]}]
-    rockets = [ROCKETS]
+
+    def rocket_box(name):
+        """A box of rockets, looked at and taken."""
+        aim.next()
+        steps.extend([{"move": {"to": name, "position": aim.spot(1.2, EYE - level.START_HEIGHT)}},
+                      {"frames": 2}, {"input": {"keys": ["e"]}, "frames": 1}, {"seconds": 3},
+                      {"expect": [{"exists": name, "equals": False},
+                                  {"value": LAUNCHER + ":WeaponScriptNEW.projectiles", "equals": 2}]}])
 
     def rocket_at(name, place, check, hold=None):
-        if rockets[0] == 0:
-            aim.next()
-            steps.extend([{"move": {"to": "RocketAmmo1", "position": aim.spot(1.2, EYE - level.START_HEIGHT)}},
-                          {"frames": 2}, {"input": {"keys": ["e"]}, "frames": 1}, {"seconds": 3},
-                          {"expect": [{"exists": "RocketAmmo1", "equals": False},
-                                      {"value": LAUNCHER + ":WeaponScriptNEW.projectiles", "above": 0}]}])
-            rockets[0] = None
         aim.next()
         distance, centre = place
         # Its box centred on the launcher's line of fire, whatever the ground does there.
@@ -219,8 +221,6 @@ def clear_scenario():
             steps.append({"set": {hold: False}})
         steps.extend([{"frames": 2}, {"input": {"hold": ["Fire"]}, "frames": 1}, {"seconds": 2.5},
                       {"expect": check}])
-        if rockets[0] is not None:
-            rockets[0] -= 1
 
     for i in range(len(level.JEEPS)):
         name = "EnemyJeep%d" % (i + 1)
@@ -231,6 +231,29 @@ def clear_scenario():
     steps.append({"expect": [{"active": "GameUI/Objectives/EnemyTank", "equals": True}]})
     steps.append({"expect": [{"value": "GameController::levelComplete", "equals": False},
                              {"value": "GameUI:GameController.clearObjective", "equals": 4}]})
+    # The helicopter, held in front of the player off its round, where its gunner does not fire: the rocket
+    # box first, then two rockets, the first leaving it smoking.
+    rocket_box("RocketAmmo1")
+    aim.next()
+    heli = aim.spot(12, 0.0)
+    heli[1] = round(LAUNCH_HEIGHT, 3)
+    steps += [{"set": {"Movement:WaypointMover.enabled": False, "Movement:WaypointMover.currentPoint": 0}},
+              {"move": {"to": "Movement", "position": heli}}, {"frames": 2},
+              {"input": {"hold": ["Fire"]}, "frames": 1}, {"seconds": 2.5},
+              {"expect": [{"value": "Movement/HeliBody:EnemyDamage.health", "equals": 50},
+                          {"active": "Movement/Smoke", "equals": True}]},
+              {"input": {"hold": ["Fire"]}, "frames": 1}, {"seconds": 1.5},
+              {"expect": [{"count": "#Heli", "equals": 0}, {"active": "GameUI/Objectives/Heli", "equals": True},
+                          {"value": "GameUI:GameController.clearObjective", "equals": 5}]}]
+    # The last level cleared: the slow-motion finish, then back to the main menu, with no level-clear screen.
+    steps += [
+        {"seconds": 0.5},
+        {"expect": [{"value": "engine::timeScale", "equals": 0.2}, {"scene": "JungleTerrain6"},
+                    {"active": "GameUI/LevelClear", "equals": False}]},
+        {"seconds": 6},
+        {"expect": [{"scene": "Main Menu"}, {"value": "engine::timeScale", "equals": 1},
+                    {"ads": "rewarded", "count": 0}]},
+    ]
     return {"scene": "assets/scenes/jungle-terrain-6.scene.json",
             "buildScenes": ["assets/scenes/menu.scene.json", "assets/scenes/game.scene.json",
                             "assets/scenes/jungle-terrain-1.scene.json"],
