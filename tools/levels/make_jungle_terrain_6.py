@@ -166,7 +166,7 @@ HOVER_WAIT = 1.2
 HELI_ROUTE = [(34, 26, 64, 0), (58, 26, 44, 0), (62, 24, 4, 0), (56, 24, -30, 0), (30, 24, -46, 0),
               (12, 24, -30, 0), (26, 24, -4, 0), (14, 28, 28, 0), (22, 26, 40, 0), (24, 26, 42, HOVER_WAIT)]
 HELI_SPEED = 8.0
-SKY = 50.0           # the height of the world's edge and its lid, above anything the helicopters fly
+SKY = 34.0           # the height of the world's edge and its lid, above anything the helicopters fly
 HEALTH_PACKS = [(-58, -30), (-36, 8), (30, -40), (20, 42)]
 AMMO = [("RocketAmmo", -52, -64), ("RifleAmmo", -56, -12), ("RifleAmmo", -34, 20), ("RocketAmmo", -26, 14),
         ("RocketAmmo", 42, -26), ("RifleAmmo", 40, 10), ("RocketAmmo", 24, 46), ("RocketAmmo", -50, -60),
@@ -222,6 +222,9 @@ def sky_edge(objects):
         if o.get("name") == "Boundary":
             o["children"] = [{"name": "Edge" + name, "position": pos, "components": [{"type": "BoxCollider", "size": size}]}
                              for name, pos, size in walls]
+            # A body of its own keeps the lid out of the navigation bake: nobody walks up there, and a
+            # second floor the size of the level would double the bake.
+            o["children"][-1]["components"].append({"type": "RigidBody", "kinematic": True, "gravity": False})
 
 
 def radar(objects):
