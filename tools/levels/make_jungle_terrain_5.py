@@ -27,6 +27,9 @@ START_HEIGHT = 4.0
 HELIPAD = (-52.0, -58.0)
 HELI_YAW = 45.0
 START_YAW = 45.0      # facing the helicopter
+# Heavy enough that the rotor at idle just holds it in the air: hands off, it hovers, and the collective
+# climbs or sinks from there.
+HELI_MASS = 600.0
 
 MESA = (25.0, 35.0)
 MESA_TOP = 28.0
@@ -178,8 +181,9 @@ def camp():
 
 def actors():
     out = [{"instance": "Helicopter", "name": "Helicopter", "position": at(*HELIPAD, 0.75),
-            "rotation": [0, HELI_YAW, 0]},
-           {"instance": "HeliCamera", "name": "HeliCamera", "position": at(*HELIPAD, 4.0)}]
+            "rotation": [0, HELI_YAW, 0], "set": {".:RigidBody.mass": HELI_MASS}},
+           # Its camera starts out behind it.
+           {"instance": "HeliCamera", "name": "HeliCamera", "position": at(*HELIPAD, 4.0), "rotation": [10, HELI_YAW, 0]}]
     out += gunship()
     out += TERRAIN.instances("Waypoint", "Waypoint", TOP_WAYPOINTS + VALLEY_WAYPOINTS, 1.0)
     out += TERRAIN.instances("LevelZombie", "Zombie", ZOMBIES, 1.0)
