@@ -157,7 +157,7 @@ SOLDIERS = [(-46, 20, 180), (-34, 12, 200), (26, 44, 200), (40, 52, 220)]
 SENTRIES = [(52, -28, 250), (-40, 24, 180), (36, 58, 200)]
 # (x, z, yaw): the motor pool's jeeps.
 JEEPS = [(40, -28, 90), (46, -40, 80), (54, -36, 100)]
-TANK = (30.0, 54.0, 180.0)
+TANK = (33.0, 40.0, 200.0)   # at the base's open south side, facing the way the player comes
 CAR = (-49.0, -63.0, 60.0)
 # The enemy helicopter's round (x, y, z, wait): over the base, down the savanna to the motor pool and back
 # over the hill; it hovers and fires above the base's gate. Its gunner drains the player's health while it
