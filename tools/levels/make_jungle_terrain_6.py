@@ -153,31 +153,36 @@ WAYPOINTS = [(-60, -44), (-52, -34), (-58, -22), (-48, -12), (-46, -4), (-36, 2)
 ZOMBIES = [(-58, -36), (-54, -20), (-44, -4), (-34, 4), (-24, 38), (-6, 48)]
 BEASTS = [(32, -16), (46, -6), (36, 6), (44, 26)]
 # (x, z, yaw): soldiers guard the temple and the base.
-SOLDIERS = [(-46, 20, 180), (-34, 12, 200), (26, 44, 200), (40, 52, 220)]
-SENTRIES = [(52, -28, 250), (-40, 24, 180), (36, 58, 200)]
+SOLDIERS = [(-46, 20, 180), (-34, 12, 200), (27, 40, 200), (36, 48, 220)]
+SENTRIES = [(54, -31, 250), (-40, 20, 180), (36, 58, 200)]
 # (x, z, yaw): the motor pool's jeeps.
-JEEPS = [(40, -28, 90), (46, -40, 80), (54, -36, 100)]
+JEEPS = [(38, -32, 90), (44, -34, 80), (50, -36, 100)]
 TANK = (33.0, 40.0, 200.0)   # at the base's open south side, facing the way the player comes
 CAR = (-49.0, -63.0, 60.0)
 # The enemy helicopter's round (x, y, z, wait): over the base, down the savanna to the motor pool and back
 # over the hill; it hovers and fires above the base's gate. Its gunner drains the player's health while it
 # heads for the hover and waits there, wherever the player is, so the hover is short and comes once a round.
-HOVER_WAIT = 1.2
+HOVER_WAIT = 1.0
 HELI_ROUTE = [(34, 26, 64, 0), (58, 26, 44, 0), (62, 24, 4, 0), (56, 24, -30, 0), (30, 24, -46, 0),
               (12, 24, -30, 0), (26, 24, -4, 0), (14, 28, 28, 0), (22, 26, 40, 0), (24, 26, 42, HOVER_WAIT)]
 HELI_SPEED = 8.0
 SKY = 34.0           # the height of the world's edge and its lid, above anything the helicopters fly
 HEALTH_PACKS = [(-58, -30), (-36, 8), (30, -40), (20, 42)]
 AMMO = [("RocketAmmo", -52, -64), ("RifleAmmo", -56, -12), ("RifleAmmo", -34, 20), ("RocketAmmo", -26, 14),
-        ("RocketAmmo", 42, -26), ("RifleAmmo", 40, 10), ("RocketAmmo", 24, 46), ("RocketAmmo", -50, -60),
+        ("RocketAmmo", 44, -29), ("RifleAmmo", 40, 10), ("RocketAmmo", 29, 47), ("RocketAmmo", -50, -60),
         ("RifleAmmo", 20, -52), ("RifleAmmo", 30, 40), ("FirstAid", -60, -60)]
 LAUNCHER = (-53.0, -58.0)
 # Land mines on the approaches, off the patrol lines: the road below the motor pool, the temple's south
 # side, the base's gate.
-MINES = [(30, -48), (44, -46), (-46, 6), (24, 38), (40, 40)]
+MINES = [(30, -48), (44, -46), (-53, 4), (24, 38), (40, 40)]
 # The spawner raises zombies in the temple yard while the player stands in it: a few, then it is gone.
 SPAWNER = (-40.0, 14.0)
 SPAWNER_BATCHES = 3
+# Its volume is a thin slab in the yard's floor, reaching just above the ground: the player's feet are in
+# it, while the shots of the player, the sentry guns and the soldiers, which meet trigger volumes too,
+# fly over it.
+SPAWNER_DEPTH = 0.8
+SPAWNER_LIFT = 0.15 - SPAWNER_DEPTH / 2
 SPAWNER_PAUSE = (2.0, 4.0)
 SPAWN_POINTS = [(-48, 10, 90), (-32, 6, 270), (-42, 26, 180)]
 
@@ -194,8 +199,8 @@ def vehicles():
 def spawner():
     points = [{"name": "SpawnPoint%d" % (i + 1), "position": at(x, z, 1.0), "rotation": [0, yaw, 0]}
               for i, (x, z, yaw) in enumerate(SPAWN_POINTS)]
-    volume = {"name": "TempleSpawner", "position": at(SPAWNER[0], SPAWNER[1], 1.0),
-              "components": [{"type": "BoxCollider", "size": [8, 3, 8], "trigger": True},
+    volume = {"name": "TempleSpawner", "position": at(SPAWNER[0], SPAWNER[1], SPAWNER_LIFT),
+              "components": [{"type": "BoxCollider", "size": [8, SPAWNER_DEPTH, 8], "trigger": True},
                              {"type": "EnemySpawner", "amountEnemies": SPAWNER_BATCHES,
                               "yieldTimeMin": SPAWNER_PAUSE[0], "yieldTimeMax": SPAWNER_PAUSE[1],
                               "spawnPoints": [{"object": p["name"]} for p in points],

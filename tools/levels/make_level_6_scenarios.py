@@ -60,7 +60,7 @@ def away(i):
 
 def at_temple():
     x, z = level.SPAWNER
-    return [x, round(level.height(x, z) + 1.0, 3), z]
+    return [x, round(level.height(x, z) + level.SPAWNER_LIFT, 3), z]
 
 
 def back_to_start():
@@ -172,7 +172,8 @@ def clear_scenario():
     aim.next()
     steps += [{"move": {"to": "SpawnPoint%d" % (i + 1), "position": aim.spot(7, 1.0)}}
               for i in range(len(level.SPAWN_POINTS))]
-    inside = {"move": {"to": "TempleSpawner", "position": [level.START[0], STANDING, level.START[1]]}}
+    inside = {"move": {"to": "TempleSpawner",
+                       "position": [level.START[0], level.START_HEIGHT + level.SPAWNER_LIFT, level.START[1]]}}
     outside = {"move": {"to": "TempleSpawner", "position": at_temple()}}
     for batch in range(level.SPAWNER_BATCHES):
         steps += [inside, {"frames": 3}, outside, {"seconds": level.SPAWNER_PAUSE[1] + 0.2},
