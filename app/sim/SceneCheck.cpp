@@ -145,6 +145,35 @@ private:
         }
         for (const auto& entry : mission.objectiveList)
             if (!entry.get()) problem("objectiveList has an empty entry");
+        checkMarkerNamesakes(mission);
+    }
+
+    // The tank is found by its name "EnemyTank", and so is its hidden marker. A path or a
+    // scene reference takes the first object of a name in file order: when that is the
+    // marker, whatever addresses the tank by name (a reference, a scenario) gets the
+    // untagged marker instead, and rockets aimed by it never reach the tank.
+    void checkMarkerNamesakes(const GameController& mission) {
+        for (const ObjectiveKindRule& kind : kObjectiveKinds) {
+            if (kind.presence.by != UniqueMark::By::Name || std::string_view(kind.presence.text) != kind.marker)
+                continue;
+            if (count(kind.presence) == 0) continue;
+            const SceneObject* first = nullptr;
+            for (const SceneObject* o : objects_)
+                if (o->name() == kind.marker) {
+                    first = o;
+                    break;
+                }
+            for (const auto& entry : mission.objectiveList)
+                if (first && entry.get() == first)
+                    problem("the objective marker " + pathOf(*first) + " comes before the object named \"" +
+                            kind.marker + "\" in file order, so paths and references to \"" + kind.marker +
+                            "\" find the marker; list " + rootOf(*first).name() + " after that object");
+        }
+    }
+
+    static const SceneObject& rootOf(const SceneObject& o) { return o.parent() ? rootOf(*o.parent()) : o; }
+    static std::string pathOf(const SceneObject& o) {
+        return o.parent() ? pathOf(*o.parent()) + "/" + o.name() : o.name();
     }
 
     static bool isTerrain(const SceneObject& o) {

@@ -191,3 +191,11 @@ def write_scene(scene, file_name, argv):
 
 def seeded(seed):
     return random.Random(seed)
+
+
+def markers_last(objects):
+    """The objects with GameUI moved behind all the others. Its hidden objective markers carry the names of
+    what they mark (the marker "EnemyTank" beside the tank "EnemyTank"), and a path or a scene reference
+    finds the first object of a name in file order: listed first, the marker would be found for the tank."""
+    ui = [o for o in objects if o.get("instance") == "GameUI"]
+    return [o for o in objects if o.get("instance") != "GameUI"] + ui

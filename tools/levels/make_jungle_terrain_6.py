@@ -18,8 +18,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from level_common import (HEIGHT, Terrain, box, hill, level_objects, polyline_distance,  # noqa: E402
-                          seeded, smoothstep, vegetation as place_plants, write_scene)
+from level_common import (HEIGHT, Terrain, box, hill, level_objects, markers_last,  # noqa: E402
+                          polyline_distance, seeded, smoothstep, vegetation as place_plants, write_scene)
 
 SEED = 6606
 SIZE = 160.0
@@ -277,21 +277,19 @@ def tank():
 
 def scene():
     rng = seeded(SEED)
-    # The tank comes first: the path "EnemyTank" then names it, not GameUI's marker of the same name.
-    objects = [tank()]
-    objects += level_objects(TERRAIN, START, START_YAW,
+    objects = level_objects(TERRAIN, START, START_YAW,
                             "Take the stronghold: kill every enemy, destroy the jeeps, the sentry guns, "
                             "the tank and the helicopter", "Main Menu", objectives=OBJECTIVES,
                             player_set={ROCKET_SHOT: {"template": "LevelRocket"}})
     sky_edge(objects)
     radar(objects)
-    objects += structures() + actors()
+    objects += structures() + actors() + [tank()]
     objects += place_plants(TERRAIN, rng, PLANTS, path_distance, KEEP_CLEAR, wet)
     return {"scene": "JungleTerrain6", "buildIndex": 7,
             "include": ["templates/level.json", "templates/levels-extra.json", "templates/vehicles.json",
                         "templates/enemies/soldier.json", "templates/enemies/tank.json",
                         "templates/enemy-helicopter.json"],
-            "objects": objects}
+            "objects": markers_last(objects)}
 
 
 def main():
