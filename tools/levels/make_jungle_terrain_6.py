@@ -225,8 +225,8 @@ def sky_edge(objects):
              ("Sky", [0, SKY, 0], [SIZE, 1, SIZE])]
     for o in objects:
         if o.get("name") == "Boundary":
-            o["children"] = [{"name": "Edge" + name, "position": pos, "components": [{"type": "BoxCollider", "size": size}]}
-                             for name, pos, size in walls]
+            o["children"] = [{"name": "Edge" + name, "position": pos,
+                              "components": [{"type": "BoxCollider", "size": size}]} for name, pos, size in walls]
             # A body of its own keeps the lid out of the navigation bake: nobody walks up there, and a
             # second floor the size of the level would double the bake.
             o["children"][-1]["components"].append({"type": "RigidBody", "kinematic": True, "gravity": False})
