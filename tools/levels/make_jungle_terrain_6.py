@@ -152,7 +152,12 @@ WAYPOINTS = [(-60, -44), (-52, -34), (-58, -22), (-48, -12), (-46, -4), (-36, 2)
              (30, 18), (42, 30)]
 ZOMBIES = [(-58, -36), (-54, -20), (-44, -4), (-34, 4), (-24, 38), (-6, 48)]
 BEASTS = [(32, -16), (46, -6), (36, 6), (44, 26)]
-# (x, z, yaw): soldiers guard the temple and the base.
+# (x, z, yaw): soldiers guard the temple and the base. Every hit one lands costs a point of the mission's
+# health for good: in the undergrowth they see less far and scatter wider than in the open, and six rifle
+# hits bring one down.
+SOLDIER_SIGHT = 30
+SOLDIER_SPREAD = 5
+SOLDIER_HIT_POINTS = 60
 SOLDIERS = [(-46, 20, 180), (-34, 12, 200), (27, 40, 200), (36, 48, 220)]
 SENTRIES = [(54, -31, 250), (-40, 20, 180), (36, 58, 200)]
 # (x, z, yaw): the motor pool's jeeps.
@@ -245,7 +250,9 @@ def soldiers():
     out = []
     for i, (x, z, yaw) in enumerate(SOLDIERS):
         out.append({"instance": "Soldier", "name": "Soldier%d" % (i + 1), "position": at(x, z, 0.0),
-                    "rotation": [0, yaw, 0]})
+                    "rotation": [0, yaw, 0], "set": {".:Soldier.sightRange": SOLDIER_SIGHT,
+                                                    ".:Soldier.spread": SOLDIER_SPREAD,
+                                                    ".:Soldier.hitPoints": SOLDIER_HIT_POINTS}})
     return out
 
 
