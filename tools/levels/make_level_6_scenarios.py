@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the last level's scenario into tests/scenarios/levels: the car and
 the helicopter are boarded and left, a zombie is led onto a land mine, the
-temple's spawner is stood in until it has called up its batches, and every
+temple's spawner is stood in batch by batch until it is spent, and every
 enemy, sentry gun, jeep, the tank and the helicopter is brought in front of
 the player in the landing clearing in turn and brought down by the rifle or
 the rocket launcher, fire driven through the input service. Clearing the last
@@ -70,8 +70,8 @@ def back_to_start():
 
 
 def vehicle_steps():
-    """Into the car beside the clearing, a short drive, out again; the same on the helicopter, brought to the
-    clearing's edge."""
+    """Into the car beside the clearing, a short drive, out again; into the helicopter on its pad by the
+    temple, and out again."""
     cx, cz, car_yaw = level.CAR
     yaw = math.radians(car_yaw)
     # The car's left side (the driver's), looking across at the cabin.
@@ -104,14 +104,9 @@ def vehicle_steps():
         {"expect": [{"value": "Player:parent", "equals": "Helicopter"},
                     {"value": "HeliCamera:Camera.enabled", "equals": True},
                     {"value": "Helicopter:HelicopterController.controlsEnabled", "equals": True}]},
-        # The rotor spins up at idle, the collective lifts it off the pad, and it is let down again.
-        {"seconds": 9},
-        {"input": {"axes": {"HeliVertical2": 1}}, "seconds": 2},
-        {"expect": [{"value": "Helicopter:transform.position.y", "above": rest_height + 1.5},
-                    {"value": "Helicopter:RigidBody.velocity.y", "above": 1}]},
-        {"input": {"axes": {"HeliVertical2": -1}}, "seconds": 6},
-        {"expect": [{"value": "Helicopter:transform.position.y", "below": rest_height + 0.3},
-                    {"value": "Helicopter:RigidBody.velocity.y", "above": -0.2, "below": 0.2}]},
+        # Flying it is the fifth level's scenario; here it is boarded and left on its pad.
+        {"seconds": 1},
+        {"expect": [{"value": "Helicopter:transform.position.y", "equals": rest_height, "tol": 0.3}]},
         {"input": {"keys": ["e"]}, "frames": 1},
         {"frames": 2},
         {"expect": [{"value": "Player:parent", "equals": None},
