@@ -27,9 +27,9 @@ START_HEIGHT = 4.0
 HELIPAD = (-52.0, -58.0)
 HELI_YAW = 45.0
 START_YAW = 45.0      # facing the helicopter
-# Heavy enough that the rotor at idle just holds it in the air: hands off, it hovers, and the collective
-# climbs or sinks from there.
-HELI_MASS = 600.0
+# Heavy enough that the rotor at idle only just lifts it: hands off, it rises slowly; the collective
+# climbs fast or sinks.
+HELI_MASS = 560.0
 
 MESA = (25.0, 35.0)
 MESA_TOP = 28.0
@@ -208,6 +208,8 @@ def tall_edge(objects):
         if o.get("name") == "Boundary":
             o["children"] = [{"name": "Edge" + name, "position": pos, "components": [{"type": "BoxCollider", "size": size}]}
                              for name, pos, size in walls]
+            # A body of its own keeps the lid out of the navigation bake: nobody walks up there.
+            o["children"][-1]["components"].append({"type": "RigidBody", "kinematic": True, "gravity": False})
 
 
 def heli_arrow(objects):

@@ -128,6 +128,11 @@ def clear_scenario():
         {"expect": [{"value": RIFLE + ":WeaponScriptNEW.currentMode", "equals": "auto"},
                     {"value": "GameController::playerHealth", "equals": 30}]},
     ]
+    # The zombies are held off to either side first, out of the line of fire, so that no burst runs on
+    # into another; then each is brought up in front in turn.
+    for i, side in enumerate((-11, -9, -7, -5, 5, 7, 9, 11)[:len(level.ZOMBIES)]):
+        name = "Zombie%d" % (i + 1)
+        steps += [{"set": {name + ":AIzombie.speed": 0}}, {"move": {"to": name, "position": spot(0, 1.0, side)}}]
     gun = Gun(steps)
     for i in range(len(level.ZOMBIES)):
         name = "Zombie%d" % (i + 1)
