@@ -124,12 +124,27 @@ def steep_or_wet(x, z):
     return MESA_FLAT - 1 < r < MESA_FOOT + 2 or ramp(x, z)[0] < 24 or abs(z - river_z(x)) < 6
 
 
-# The gunship's loop, (x, y, z, wait): high over the valley, then two hovers over the mesa, each
-# approached from a point just short of it so that the gun fires for little more than the wait.
+# The gunship's loop: high over the valley, then two hovers over the mesa, where it fires. Each hover is
+# flown into and out of along the line of sight from the landing zone, so that from there it comes
+# straight at the player and leaves the same way, and a point just short of it keeps the gun's fire
+# (which starts as it heads for a hover) to little more than the wait.
 HOVER_WAIT = 2.2
-GUNSHIP_PATH = [(-20, 46, 72, 0), (-60, 40, 20, 0), (-66, 38, -38, 0), (-20, 36, -70, 0), (40, 38, -52, 0),
-                (70, 40, 0, 0), (60, 40, 45, 0), (42, 40, 57, 0), (40, 40, 58, HOVER_WAIT),
-                (15, 44, 72, 0), (-6, 38, 50, 0), (-8, 38, 48, HOVER_WAIT)]
+HOVERS = [(40.0, 40.0, 58.0), (-8.0, 38.0, 48.0)]
+
+
+def hover_run(hover, inward, outward, climb):
+    """The approach from `inward` metres out, the point just short, the hover, the way out."""
+    x, y, z = hover
+    dx, dz = x - LANDING_ZONE[0], z - LANDING_ZONE[1]
+    d = math.hypot(dx, dz)
+    ux, uz = dx / d, dz / d
+    out = lambda k, lift=0.0: (round(x + ux * k, 1), round(y + lift, 1), round(z + uz * k, 1))
+    return [out(inward) + (0,), out(1.5) + (0,), (x, y, z, HOVER_WAIT), out(outward, climb) + (0,)]
+
+
+GUNSHIP_PATH = ([(-60, 40, 20, 0), (-66, 38, -38, 0), (-20, 36, -70, 0), (40, 38, -52, 0), (70, 40, 0, 0),
+                 (68, 42, 48, 0)] + hover_run(HOVERS[0], 24, 20, 6) + [(20, 48, 80, 0)]
+                + hover_run(HOVERS[1], 24, 18, 6))
 GUNSHIP_SPEED = 8.0
 
 # Zombies: the camp on the mesa top, and a few in the valley along the walk.

@@ -20,7 +20,7 @@ RIFLE = WEAPONS + "/Rifle"
 EYE = 1.5            # the view's height above the ground the player stands on
 LAUNCH_DROP = 0.23   # the rocket leaves the launcher this far below the view
 ROCKETS = 4          # the launcher's load as it is picked up
-HOVER = 8            # the gunship's first hover, an index of its path
+HOVER = [p[3] > 0 for p in level.GUNSHIP_PATH].index(True)   # the gunship's first hover, an index of its path
 BEHIND_PAD = 4.6     # metres short of the helicopter's centre where the player stands to get in
 USE_PITCH = 22.0     # degrees the player looks down at the helicopter's tail to use it
 # Where the helicopter is set down from: above the landing zone, clear of the mesa top.
@@ -181,7 +181,7 @@ def clear_scenario():
         {"expect": [{"value": "GameController::levelComplete", "equals": True},
                     {"active": "GameUI/LevelClear", "equals": True}, {"active": "GameUI/GameOver", "equals": False},
                     {"active": "GameUI/HealthBar", "equals": False},
-                    {"value": "GameController::playerHealth", "above": 25}]},
+                    {"value": "GameController::playerHealth", "above": 20}]},
         {"click": "Next level"},
         {"frames": 2},
         {"expect": [{"value": "prefs::Thicket_LS.JungleTerrain5", "equals": 3},
