@@ -193,12 +193,32 @@ def clear_scenario():
             "cursorLocked": True, "steps": steps}
 
 
+def picture_scenario():
+    """The README's picture: in the helicopter, hovering off the mesa's south-west rim, the gunship
+    at its first hover beyond the camp."""
+    steps = [{"frames": 1}, {"seconds": 2}] + board_and_fly()[:5]
+    hx, hy, hz, _ = level.GUNSHIP_PATH[HOVER]
+    steps += [
+        {"set": {"Helicopter:HelicopterController.rotor_Velocity": 0.75,
+                 "Movement:WaypointMover.currentPoint": HOVER}},
+        {"move": {"to": "Helicopter", "position": [-2.0, 33.0, 6.0]}},
+        {"set": {"Helicopter:RigidBody.velocity": [0, 0, 0]}},
+        {"move": {"to": "Movement", "position": [hx, hy, hz]}},
+        {"input": {"axes": {"HeliVertical2": 0.1}}, "seconds": 1.5},
+    ]
+    return {"scene": "assets/scenes/jungle-terrain-5.scene.json",
+            "buildScenes": ["assets/scenes/menu.scene.json"], "cursorLocked": True, "steps": steps}
+
+
 def main():
     repo = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
     folder = os.path.join(repo, "tests", "scenarios", "levels")
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "level-5-clear.json"), "w") as f:
         json.dump(clear_scenario(), f, indent=1)
+        f.write("\n")
+    with open(os.path.join(repo, "tools", "levels", "shots", "level-5.json"), "w") as f:
+        json.dump(picture_scenario(), f, indent=1)
         f.write("\n")
 
 
