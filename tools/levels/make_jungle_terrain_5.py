@@ -238,7 +238,7 @@ def heli_arrow(objects):
 def scene():
     rng = seeded(SEED)
     objects = level_objects(TERRAIN, START, START_YAW,
-                            "Fly to the mesa: bring down the enemy's gunship with rockets, kill every zombie",
+                            "Fly the helicopter to the mesa, take the rockets there: bring down the gunship, kill every zombie",
                             "JungleTerrain6", objectives=["Enemy", "Heli"],
                             player_set={ROCKET_SHOT: {"template": "LevelRocket"}})
     tall_edge(objects)
