@@ -97,7 +97,8 @@ def lowland(x, z):
 
 def mesa(x, z):
     r = math.hypot(x - MESA[0], z - MESA[1])
-    return MESA_TOP * (1 - smoothstep(MESA_FLAT, MESA_FOOT, r)) + 0.25 * math.sin(x / 5.0) * math.cos(z / 6.0) * (r < MESA_FLAT)
+    rough = 0.25 * math.sin(x / 5.0) * math.cos(z / 6.0) if r < MESA_FLAT else 0.0
+    return MESA_TOP * (1 - smoothstep(MESA_FLAT, MESA_FOOT, r)) + rough
 
 
 def ground(x, z):
@@ -198,7 +199,8 @@ def actors():
     out = [{"instance": "Helicopter", "name": "Helicopter", "position": at(*HELIPAD, 0.75),
             "rotation": [0, HELI_YAW, 0], "set": {".:RigidBody.mass": HELI_MASS}},
            # Its camera starts out behind it.
-           {"instance": "HeliCamera", "name": "HeliCamera", "position": at(*HELIPAD, 4.0), "rotation": [10, HELI_YAW, 0]}]
+           {"instance": "HeliCamera", "name": "HeliCamera", "position": at(*HELIPAD, 4.0),
+            "rotation": [10, HELI_YAW, 0]}]
     out += gunship()
     out += TERRAIN.instances("Waypoint", "Waypoint", TOP_WAYPOINTS + VALLEY_WAYPOINTS, 1.0)
     out += TERRAIN.instances("LevelZombie", "Zombie", ZOMBIES, 1.0)
@@ -221,8 +223,8 @@ def tall_edge(objects):
              ("Sky", [0, 120, 0], [SIZE, 1, SIZE])]
     for o in objects:
         if o.get("name") == "Boundary":
-            o["children"] = [{"name": "Edge" + name, "position": pos, "components": [{"type": "BoxCollider", "size": size}]}
-                             for name, pos, size in walls]
+            o["children"] = [{"name": "Edge" + name, "position": pos,
+                              "components": [{"type": "BoxCollider", "size": size}]} for name, pos, size in walls]
             # A body of its own keeps the lid out of the navigation bake: nobody walks up there.
             o["children"][-1]["components"].append({"type": "RigidBody", "kinematic": True, "gravity": False})
 
@@ -238,7 +240,8 @@ def heli_arrow(objects):
 def scene():
     rng = seeded(SEED)
     objects = level_objects(TERRAIN, START, START_YAW,
-                            "Fly the helicopter to the mesa, take the rockets there: bring down the gunship, kill every zombie",
+                            "Fly the helicopter to the mesa, take the rockets there: "
+                            "bring down the gunship, kill every zombie",
                             "JungleTerrain6", objectives=["Enemy", "Heli"],
                             player_set={ROCKET_SHOT: {"template": "LevelRocket"}})
     tall_edge(objects)

@@ -136,7 +136,8 @@ def clear_scenario():
     gun = Gun(steps)
     for i in range(len(level.ZOMBIES)):
         name = "Zombie%d" % (i + 1)
-        kill(steps, gun, name, spot(6 if i % 2 else 7, 1.0), 1.0, {"exists": name, "equals": False}, name + ":AIzombie.speed")
+        kill(steps, gun, name, spot(6 if i % 2 else 7, 1.0), 1.0, {"exists": name, "equals": False},
+             name + ":AIzombie.speed")
     steps.append({"expect": [{"count": "#Enemy", "equals": 0}, {"active": "GameUI/Objectives/Enemy", "equals": True},
                              {"active": "GameUI/Objectives/Heli", "equals": False}]})
     # The gunship comes to its hover over the mesa's north rim and opens fire; it is held there.
