@@ -40,6 +40,9 @@ RAMP_RADIUS = 35.0
 RAMP_FROM, RAMP_TO = 225.0, 405.0     # degrees about the mesa's centre, x towards z
 RAMP_HALF_WIDTH = 4.0
 RAMP_FOOT_HEIGHT = 5.0
+# The ramp's flanks fall 3 m a metre: too steep to climb, and too steep for the navigation mesh, so that
+# walkers (and the demo) take the ramp from its foot instead of sliding back down its side.
+RAMP_FLANK = 3.0
 LANDING_ZONE = (17.0, 29.0)
 CAMP = (24.0, 42.0)
 
@@ -89,7 +92,7 @@ def lowland(x, z):
     h = 5.0 + 1.2 * math.sin(x / 23.0 + 1.0) * math.cos(z / 19.0) + 0.5 * math.sin((x - 2 * z) / 13.0)
     h += hill(x, z, -60, 40, 22, 6) + hill(x, z, 62, -52, 20, 5) + hill(x, z, -20, 75, 16, 4)
     h += 12.0 * smoothstep(64, 86, max(abs(x), abs(z)))
-    h -= 2.6 * (1 - smoothstep(2.5, 7.5, abs(z - river_z(x))))
+    h -= 2.0 * (1 - smoothstep(2.5, 11.0, abs(z - river_z(x))))  # banks gentle enough to climb out of
     k = 1 - smoothstep(10, 17, math.hypot(x - (START[0] + HELIPAD[0]) / 2, z - (START[1] + HELIPAD[1]) / 2))
     h += (START_HEIGHT - h) * k
     return h
@@ -104,7 +107,7 @@ def mesa(x, z):
 def ground(x, z):
     h = max(lowland(x, z), mesa(x, z))
     d, top = ramp(x, z)
-    shelf = top - max(0.0, d - RAMP_HALF_WIDTH) * 1.3
+    shelf = top - max(0.0, d - RAMP_HALF_WIDTH) * RAMP_FLANK
     if shelf > h:
         h = shelf
     return max(0.3, min(HEIGHT_SCALE - 0.1, h))
