@@ -198,6 +198,29 @@ def camp():
     return out
 
 
+# Fences line the ramp: on its outer side along the lower part, where the sides are low enough to look
+# climbable but too steep to walk; on its inner side all the way up, above the gully between the ramp
+# and the cliff, which has no way out. They stop short of the foot and of the run in to the rim.
+FENCES = [("Outer", RAMP_RADIUS + RAMP_HALF_WIDTH, 233.0, 310.0),
+          ("Inner", RAMP_RADIUS - RAMP_HALF_WIDTH, 233.0, 394.0)]
+FENCE_LENGTH = 3.0
+FENCE_INSET = 0.4     # metres inside the ramp's edge
+
+
+def ramp_fences():
+    out = []
+    for side, edge, first, last in FENCES:
+        radius = edge - FENCE_INSET if edge > RAMP_RADIUS else edge + FENCE_INSET
+        count = int(math.radians(last - first) * radius / FENCE_LENGTH)
+        for i in range(count):
+            angle = math.radians(first + (last - first) * (i + 0.5) / count)
+            x, z = MESA[0] + radius * math.cos(angle), MESA[1] + radius * math.sin(angle)
+            yaw = math.degrees(math.atan2(-math.cos(angle), -math.sin(angle)))   # along the ramp
+            out.append(TERRAIN.model("RampFence%s%d" % (side, i + 1), "fence", x, z, yaw, tag="Wood",
+                                     colliders=[box([FENCE_LENGTH, 1.2, 0.2], [0, 0.6, 0])]))
+    return out
+
+
 def actors():
     out = [{"instance": "Helicopter", "name": "Helicopter", "position": at(*HELIPAD, 0.75),
             "rotation": [0, HELI_YAW, 0], "set": {".:RigidBody.mass": HELI_MASS}},
@@ -214,7 +237,7 @@ def actors():
     out += TERRAIN.instances("HealthPack", "HealthPack", HEALTH_PACKS, 0.3)
     for i, (kind, x, z) in enumerate(AMMO):
         out.append({"instance": kind, "name": "%s%d" % (kind, i + 1), "position": at(x, z, 0.15)})
-    out += camp()
+    out += camp() + ramp_fences()
     return out
 
 
