@@ -205,12 +205,15 @@ FENCES = [("Outer", RAMP_RADIUS + RAMP_HALF_WIDTH, 233.0, 310.0),
           ("Inner", RAMP_RADIUS - RAMP_HALF_WIDTH, 233.0, 394.0)]
 FENCE_LENGTH = 3.0
 FENCE_INSET = 0.4     # metres inside the ramp's edge
+# And round the mesa top, short of its cliff, but for the gap where the ramp comes in.
+RIM_FENCE = ("Rim", MESA_FLAT - 0.8, RAMP_TO + 14.0, RAMP_TO + 346.0)
 
 
 def ramp_fences():
     out = []
-    for side, edge, first, last in FENCES:
-        radius = edge - FENCE_INSET if edge > RAMP_RADIUS else edge + FENCE_INSET
+    rings = [(side, edge - FENCE_INSET if edge > RAMP_RADIUS else edge + FENCE_INSET, first, last)
+             for side, edge, first, last in FENCES] + [RIM_FENCE]
+    for side, radius, first, last in rings:
         count = int(math.radians(last - first) * radius / FENCE_LENGTH)
         for i in range(count):
             angle = math.radians(first + (last - first) * (i + 0.5) / count)
