@@ -136,7 +136,7 @@ def clear_scenario():
     gun = Gun(steps)
     for i in range(len(level.ZOMBIES)):
         name = "Zombie%d" % (i + 1)
-        kill(steps, gun, name, spot(6 if i % 2 else 7, 1.0), 1.3, {"exists": name, "equals": False},
+        kill(steps, gun, name, spot(6 if i % 2 else 7, 1.0), 2.0, {"exists": name, "equals": False},
              name + ":AIzombie.speed")
     steps.append({"expect": [{"count": "#Enemy", "equals": 0}, {"active": "GameUI/Objectives/Enemy", "equals": True},
                              {"active": "GameUI/Objectives/Heli", "equals": False}]})
