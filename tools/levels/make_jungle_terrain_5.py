@@ -198,10 +198,10 @@ def camp():
     return out
 
 
-# Fences line the ramp: on its outer side along the lower part, where the sides are low enough to look
-# climbable but too steep to walk; on its inner side all the way up, above the gully between the ramp
-# and the cliff, which has no way out. They stop short of the foot and of the run in to the rim.
-FENCES = [("Outer", RAMP_RADIUS + RAMP_HALF_WIDTH, 233.0, 310.0),
+# Fences line both sides of the ramp: low down its sides look climbable but are too steep to walk, higher
+# up they drop to the valley or into the gully between the ramp and the cliff, which has no way out.
+# They stop short of the foot and of the run in to the rim.
+FENCES = [("Outer", RAMP_RADIUS + RAMP_HALF_WIDTH, 233.0, 400.0),
           ("Inner", RAMP_RADIUS - RAMP_HALF_WIDTH, 233.0, 394.0)]
 FENCE_LENGTH = 3.0
 FENCE_INSET = 0.4     # metres inside the ramp's edge
