@@ -178,9 +178,16 @@ void GuiPainter::catchCall(const GuiPaint& paint) {
     building_.push_back(std::move(call));
 }
 
+// The scene's widgets (pictures, texts, bars) lie under the pass's calls, so
+// that a screen drawn in the pass (the loading screen, a menu) covers them;
+// a sign on a button lies over the button it belongs to.
 PaintList GuiPainter::lastPaint() const {
-    PaintList all = widgets_;
+    PaintList all;
+    for (const PaintedCall& c : widgets_)
+        if (!c.onButton) all.push_back(c);
     all.insert(all.end(), pass_.begin(), pass_.end());
+    for (const PaintedCall& c : widgets_)
+        if (c.onButton) all.push_back(c);
     return all;
 }
 
@@ -208,64 +215,61 @@ void GuiPainter::paint() {
     ImDrawList* list = ImGui::GetBackgroundDrawList();
     const ImVec2 mouse = ImGui::GetIO().MousePos;
     const float scale = GuiCanvas::current().scale;
-    // The scene's widgets (pictures, texts, bars) lie under the pass's calls, so
-    // that a screen drawn in the pass (the loading screen, a menu) covers them.
-    for (const PaintList* calls : {&widgets_, &pass_})
-        for (const PaintedCall& c : *calls) {
-            const int first = list->VtxBuffer.Size;
-            const Rect r{c.rect.x + c.offset.x, c.rect.y + c.offset.y, c.rect.width, c.rect.height};
-            const ImVec2 a(r.x, r.y), b(r.xMax(), r.yMax());
-            const int unsized = c.kind == PaintKind::Button ? kButtonFontSize : kDefaultFontSize;
-            const float asked = float(c.style.fontSize > 0 ? c.style.fontSize : unsized);
-            const float fontSize = std::max(asked, kLeastTextPixels / scale);
-            ImFont* font = fonts_->pick(c.style, fontSize * scale);
-            auto text = [&](Rect area, float padding, float wrap) {
-                if (c.text.empty()) return;
-                const ImVec2 size = font->CalcTextSizeA(fontSize, FLT_MAX, wrap, c.text.c_str());
-                const ImVec2 at = alignedText(area, size, c.style.alignment, padding);
-                // A dark shadow keeps light text readable on the sky and on bright ground.
-                const float shadow = kShadowPixels / scale;
-                Color dark = kShadowColour;
-                dark.a *= c.style.textColor.a;
-                list->AddText(font, fontSize, ImVec2(at.x + shadow, at.y + shadow), tinted(dark, c.color), c.text.c_str(),
-                              nullptr, wrap);
-                list->AddText(font, fontSize, at, tinted(c.style.textColor, c.color), c.text.c_str(), nullptr, wrap);
-            };
-            auto background = [&](ImVec4 builtIn) {
-                if (c.background) list->AddImage(textureId(c.background), a, b, {0, 0}, {1, 1}, tinted(ImVec4(1, 1, 1, 1), c.color));
-                else {
-                    list->AddRectFilled(a, b, tinted(builtIn, c.color), kRounding);
-                    list->AddRect(a, b, tinted(kBorderColour, c.color), kRounding);
-                }
-            };
-            switch (c.kind) {
-                // A label too narrow for a line of text (the loading caption's 50 pixels) keeps it on one line.
-                case PaintKind::Label: text(r, 0.0f, r.width >= kLeastWrapWidth ? r.width : 0.0f); break;
-                case PaintKind::Box:
-                    background(c.style.name == FrontScreens::kFillStyle ? kBarColour : kBoxColour);
-                    text(r, kPadding, 0.0f);
-                    break;
-                case PaintKind::Button: {
-                    const bool hover = (isIdentity(c.matrix) && mouse.x >= a.x && mouse.x < b.x && mouse.y >= a.y && mouse.y < b.y) ||
-                                       (focused_ && r.x == focused_->x && r.y == focused_->y && r.width == focused_->width);
-                    background(hover ? kButtonHover : kButtonColour);
-                    text(r, kPadding, 0.0f);
-                    break;
-                }
-                case PaintKind::Texture:
-                    if (c.image) list->AddImage(textureId(c.image), a, b, {0, 0}, {1, 1}, tinted(ImVec4(1, 1, 1, 1), c.color));
-                    break;
-                case PaintKind::Window:
-                    background(kBoxColour);
-                    list->AddRectFilled(a, ImVec2(b.x, a.y + kTitleHeight), tinted(kButtonColour, c.color), kRounding);
-                    text(Rect{r.x, r.y, r.width, kTitleHeight}, kPadding, 0.0f);
-                    break;
-                case PaintKind::Bar:
-                    list->AddRectFilled(a, b, tinted(kBoxColour, c.color), kRounding);
-                    list->AddRectFilled(a, ImVec2(a.x + r.width * clamp01(c.fill), b.y), tinted(kBarColour, c.color), kRounding);
-                    text(r, kPadding, 0.0f);
-                    break;
+    for (const PaintedCall& c : lastPaint()) {
+        const int first = list->VtxBuffer.Size;
+        const Rect r{c.rect.x + c.offset.x, c.rect.y + c.offset.y, c.rect.width, c.rect.height};
+        const ImVec2 a(r.x, r.y), b(r.xMax(), r.yMax());
+        const int unsized = c.kind == PaintKind::Button ? kButtonFontSize : kDefaultFontSize;
+        const float asked = float(c.style.fontSize > 0 ? c.style.fontSize : unsized);
+        const float fontSize = std::max(asked, kLeastTextPixels / scale);
+        ImFont* font = fonts_->pick(c.style, fontSize * scale);
+        auto text = [&](Rect area, float padding, float wrap) {
+            if (c.text.empty()) return;
+            const ImVec2 size = font->CalcTextSizeA(fontSize, FLT_MAX, wrap, c.text.c_str());
+            const ImVec2 at = alignedText(area, size, c.style.alignment, padding);
+            // A dark shadow keeps light text readable on the sky and on bright ground.
+            const float shadow = kShadowPixels / scale;
+            Color dark = kShadowColour;
+            dark.a *= c.style.textColor.a;
+            list->AddText(font, fontSize, ImVec2(at.x + shadow, at.y + shadow), tinted(dark, c.color), c.text.c_str(),
+                          nullptr, wrap);
+            list->AddText(font, fontSize, at, tinted(c.style.textColor, c.color), c.text.c_str(), nullptr, wrap);
+        };
+        auto background = [&](ImVec4 builtIn) {
+            if (c.background) list->AddImage(textureId(c.background), a, b, {0, 0}, {1, 1}, tinted(ImVec4(1, 1, 1, 1), c.color));
+            else {
+                list->AddRectFilled(a, b, tinted(builtIn, c.color), kRounding);
+                list->AddRect(a, b, tinted(kBorderColour, c.color), kRounding);
             }
-            transformSince(list, first, c.matrix);
+        };
+        switch (c.kind) {
+            // A label too narrow for a line of text (the loading caption's 50 pixels) keeps it on one line.
+            case PaintKind::Label: text(r, 0.0f, r.width >= kLeastWrapWidth ? r.width : 0.0f); break;
+            case PaintKind::Box:
+                background(c.style.name == FrontScreens::kFillStyle ? kBarColour : kBoxColour);
+                text(r, kPadding, 0.0f);
+                break;
+            case PaintKind::Button: {
+                const bool hover = (isIdentity(c.matrix) && mouse.x >= a.x && mouse.x < b.x && mouse.y >= a.y && mouse.y < b.y) ||
+                                   (focused_ && r.x == focused_->x && r.y == focused_->y && r.width == focused_->width);
+                background(hover ? kButtonHover : kButtonColour);
+                text(r, kPadding, 0.0f);
+                break;
+            }
+            case PaintKind::Texture:
+                if (c.image) list->AddImage(textureId(c.image), a, b, {0, 0}, {1, 1}, tinted(ImVec4(1, 1, 1, 1), c.color));
+                break;
+            case PaintKind::Window:
+                background(kBoxColour);
+                list->AddRectFilled(a, ImVec2(b.x, a.y + kTitleHeight), tinted(kButtonColour, c.color), kRounding);
+                text(Rect{r.x, r.y, r.width, kTitleHeight}, kPadding, 0.0f);
+                break;
+            case PaintKind::Bar:
+                list->AddRectFilled(a, b, tinted(kBoxColour, c.color), kRounding);
+                list->AddRectFilled(a, ImVec2(a.x + r.width * clamp01(c.fill), b.y), tinted(kBarColour, c.color), kRounding);
+                text(r, kPadding, 0.0f);
+                break;
         }
+        transformSince(list, first, c.matrix);
+    }
 }

@@ -22,6 +22,7 @@ struct PaintedCall {
     unsigned background = 0;       // the style's background, GL texture; 0: the built-in look
     float fill = 0.0f;             // bars: 0..1
     bool frontScreen = false;      // drawn by the front end's own screens
+    bool onButton = false;         // a sign on a menu button ("Locked"): drawn over the pass's button
 };
 
 using PaintList = std::vector<PaintedCall>;

@@ -65,10 +65,11 @@ PaintList WidgetPainter::collect(Vec2 screen) {
     }
     for (ScreenText* words : world.findAllComponents<ScreenText>()) {
         const Vec2 at = screenPoint(words->object(), screen);
-        if (owningButton(words->object()))
+        if (owningButton(words->object())) {
             list.push_back(text(PaintKind::Label, centredOn(at, kLabelSize), words->text, kTextFontSize,
                                 TextAlignment::middleCenter));
-        else
+            list.back().onButton = true;
+        } else
             list.push_back(text(PaintKind::Label, {at.x, at.y, kLabelSize.x, kLabelSize.y}, words->text, kTextFontSize,
                                 TextAlignment::upperLeft));
     }

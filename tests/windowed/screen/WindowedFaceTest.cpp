@@ -93,7 +93,22 @@ TEST_F(WindowedFace, TheMainMenuShowsItsButtons) {
     ASSERT_EQ(image.width, 1920) << "the default size fits the test display";
     ASSERT_EQ(image.height, 1080);
     EXPECT_GT(distinctColours(image), 100) << "a blank image";
-    expectTextsDrawn(image, {"Play", "Level 1", "Quit"});
+    expectTextsDrawn(image, {"Play", "Level 1", "Quit", "Locked"});
+    // The white "Locked" sign lies over its button, not dimmed under it.
+    const nlohmann::json gui = nlohmann::json::parse(read(folder / "gui.json"));
+    const auto rectOf = [&](const std::string& text) {
+        const auto call = std::find_if(gui.begin(), gui.end(), [&](const nlohmann::json& c) { return c["text"] == text; });
+        return call == gui.end() ? std::vector<int>{} : (*call)["rect"].get<std::vector<int>>();
+    };
+    const std::vector<int> sign = rectOf("Locked"), button = rectOf("Level 2");
+    ASSERT_EQ(sign.size(), 4u);
+    ASSERT_EQ(button.size(), 4u);
+    int white = 0;
+    // From just above the sign's middle down: the button's own caption ends higher.
+    for (int y = sign[1] + sign[3] / 2 - 8; y < std::min(sign[1] + sign[3], button[1] + button[3]); ++y)
+        for (int x = std::max(sign[0], button[0]); x < std::min(sign[0] + sign[2], button[0] + button[2]); ++x)
+            white += image.luminance(x, y) > 200;
+    EXPECT_GE(white, kLeastInk) << "the lock sign is drawn under its button";
 }
 
 TEST_F(WindowedFace, AScenarioEndsInTheSameStateInBothFaces) {
