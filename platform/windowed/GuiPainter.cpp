@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 
+#include "platform/assets/ImageFile.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Clock.h"
 #include "platform/gui/GuiCanvas.h"
@@ -48,6 +49,9 @@ const ImVec4 kBorderColour{1.0f, 1.0f, 1.0f, 0.35f};
 const ImVec4 kBarColour{0.80f, 0.16f, 0.12f, 0.95f};
 
 using FontSet = std::array<ImFont*, kAtlasSizes.size()>;
+// GUI pictures up to this size go into the glyphs' atlas: the HUD's text and
+// pictures are then one texture, and Dear ImGui draws them in one call.
+constexpr int kPackedSide = 256;
 
 // The built-in DejaVu set of a font style, among the sets keyed by file.
 std::string builtInKey(int fontStyle) {
@@ -128,6 +132,68 @@ struct GuiPainter::Fonts {
         }
     }
 
+    // A picture in the atlas: its place there (a one-pixel copy of its edge
+    // around it, so that filtering never reaches a neighbour), or none (too
+    // large, unreadable: it keeps its own texture).
+    struct Packed {
+        int rect = -1;
+        Image image;
+        ImVec2 uv0, uv1;
+    };
+    std::map<unsigned, std::string> imageFiles;  // GL texture -> its file, for those seen in a paint call
+    std::map<unsigned, Packed> packed;
+    std::set<unsigned> pendingImages;
+
+    void noteImage(unsigned texture, const Texture* asset) {
+        if (texture && asset && !packed.count(texture)) imageFiles.emplace(texture, asset->path);
+    }
+
+    void addImage(ImDrawList* list, unsigned texture, ImVec2 a, ImVec2 b, ImU32 colour) {
+        auto it = packed.find(texture);
+        if (it != packed.end() && it->second.rect >= 0) {
+            list->AddImage(ImGui::GetIO().Fonts->TexID, a, b, it->second.uv0, it->second.uv1, colour);
+            return;
+        }
+        if (it == packed.end() && imageFiles.count(texture)) pendingImages.insert(texture);
+        list->AddImage(textureId(texture), a, b, {0, 0}, {1, 1}, colour);
+    }
+
+    void packPending() {
+        ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+        for (unsigned texture : pendingImages) {
+            Packed& p = packed[texture];
+            std::string error;
+            if (!readImage(assetFile(imageFiles[texture]), p.image, error) || p.image.width > kPackedSide ||
+                p.image.height > kPackedSide || p.image.width <= 0 || p.image.height <= 0)
+                continue;
+            p.rect = atlas.AddCustomRectRegular(p.image.width + 2, p.image.height + 2);
+        }
+        pendingImages.clear();
+    }
+
+    // After the atlas is built: the pictures' pixels into its texture data, and their places.
+    void fillPacked() {
+        ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+        unsigned char* pixels = nullptr;
+        int width = 0, height = 0;
+        atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
+        if (!pixels) return;
+        for (auto& [texture, p] : packed) {
+            if (p.rect < 0) continue;
+            const ImFontAtlasCustomRect& r = *atlas.GetCustomRectByIndex(p.rect);
+            const int w = p.image.width, h = p.image.height;
+            for (int y = -1; y <= h; ++y)
+                for (int x = -1; x <= w; ++x) {
+                    const int sx = std::clamp(x, 0, w - 1), sy = std::clamp(y, 0, h - 1);
+                    const unsigned char* from = &p.image.rgba[std::size_t((sy * w + sx) * 4)];
+                    unsigned char* to = &pixels[std::size_t(((r.Y + 1 + y) * width + (r.X + 1 + x)) * 4)];
+                    std::copy(from, from + 4, to);
+                }
+            p.uv0 = ImVec2(float(r.X + 1) / float(width), float(r.Y + 1) / float(height));
+            p.uv1 = ImVec2(float(r.X + 1 + w) / float(width), float(r.Y + 1 + h) / float(height));
+        }
+    }
+
     ImFont* pick(const GuiStyle& style, float size) {
         const FontSet* set = nullptr;
         if (style.font) {
@@ -175,6 +241,8 @@ void GuiPainter::catchCall(const GuiPaint& paint) {
     call.color = paint.color;
     call.image = TextureCache::instance().glTexture(paint.image);
     call.background = TextureCache::instance().glTexture(paint.style.background.get());
+    fonts_->noteImage(call.image, paint.image);
+    fonts_->noteImage(call.background, paint.style.background.get());
     building_.push_back(std::move(call));
 }
 
@@ -192,7 +260,7 @@ PaintList GuiPainter::lastPaint() const {
 }
 
 void GuiPainter::prepareFonts() {
-    if (fonts_->pending.empty()) return;
+    if (fonts_->pending.empty() && fonts_->pendingImages.empty()) return;
     for (const std::string& path : fonts_->pending) {
         FontSet set = fonts_->load((fs::path(assetsFolder()) / path).string());
         if (!set[0]) {
@@ -203,7 +271,9 @@ void GuiPainter::prepareFonts() {
         fonts_->byFile[path] = set;
     }
     fonts_->pending.clear();
+    fonts_->packPending();
     ImGui::GetIO().Fonts->Build();
+    fonts_->fillPacked();
     ImGui_ImplOpenGL3_DestroyFontsTexture();
     ImGui_ImplOpenGL3_CreateFontsTexture();
 }
@@ -236,7 +306,7 @@ void GuiPainter::paint() {
             list->AddText(font, fontSize, at, tinted(c.style.textColor, c.color), c.text.c_str(), nullptr, wrap);
         };
         auto background = [&](ImVec4 builtIn) {
-            if (c.background) list->AddImage(textureId(c.background), a, b, {0, 0}, {1, 1}, tinted(ImVec4(1, 1, 1, 1), c.color));
+            if (c.background) fonts_->addImage(list, c.background, a, b, tinted(ImVec4(1, 1, 1, 1), c.color));
             else {
                 list->AddRectFilled(a, b, tinted(builtIn, c.color), kRounding);
                 list->AddRect(a, b, tinted(kBorderColour, c.color), kRounding);
@@ -257,7 +327,7 @@ void GuiPainter::paint() {
                 break;
             }
             case PaintKind::Texture:
-                if (c.image) list->AddImage(textureId(c.image), a, b, {0, 0}, {1, 1}, tinted(ImVec4(1, 1, 1, 1), c.color));
+                if (c.image) fonts_->addImage(list, c.image, a, b, tinted(ImVec4(1, 1, 1, 1), c.color));
                 break;
             case PaintKind::Window:
                 background(kBoxColour);

@@ -342,7 +342,8 @@ std::string WindowedFace::renderCounts() const {
     return std::to_string(s.cameras) + " cameras, " + std::to_string(s.drawCalls) + " draw calls, " +
            std::to_string(s.triangles) + " triangles, " + std::to_string(guiDrawCalls_) + " GUI draw calls, " +
            std::to_string(s.shadowRedraws) + " redraws of the cached shadow, " + std::to_string(s.movingShadowCasters) +
-           " moving shadow casters";
+           " moving shadow casters, " +
+           std::to_string(s.viewCacheRedraws) + " redraws of a cached view";
 }
 
 int WindowedFace::sceneDrawCalls() const { return parts_->scene.stats().drawCalls; }

@@ -358,34 +358,54 @@ def foliage_model(materials):
     return model
 
 
-def tree(kind, seed):
+# Far models: the same plant from the same seed (its crowns, fronds and
+# cards where the near one has them) in far fewer triangles, drawn by the
+# renderer beyond a distance the graphics quality sets.
+FAR_RINGS, FAR_SIDES = 2, 5
+
+
+def crown(m, radius, at, color, squash=(1, 1, 1), rng=None, far=False, rings=3, sides=6):
+    """A blob of foliage; far, a coarser one that takes the same random draws, so what follows sits where it does near."""
+    if not far:
+        return blob(m, radius, at, color, squash=squash, rng=rng, rings=rings, sides=sides)
+    blob(m, radius, at, color, squash=squash, rng=rng, rings=FAR_RINGS, sides=FAR_SIDES)
+    if rng:
+        for _ in range((rings - 1) * sides - (FAR_RINGS - 1) * FAR_SIDES):
+            rng.uniform(-0.18, 0.18)
+
+
+def tree(kind, seed, far=False):
     rng = random.Random(seed)
     model = foliage_model([LEAVES])
     if kind == "broadleaf":
-        part(model, "trunk", None, (0, 0, 0), lambda m: (cylinder(m, 0.35, 4.5, (0, 0, 0), BARK, top=0.22, sides=6),
-                                                         cylinder(m, 0.12, 2.0, (0, 3.0, 0), BARK, rot=(0, 0, 40), top=0.06, sides=5)))
-        part(model, "canopy", None, (0, 0, 0), lambda m: [blob(m, rng.uniform(1.6, 2.2), (rng.uniform(-1.2, 1.2), rng.uniform(4.6, 5.8), rng.uniform(-1.2, 1.2)),
-                                                               rng.choice((LEAF, LEAF_DARK)), squash=(1, 0.7, 1), rng=rng) for _ in range(4)])
+        part(model, "trunk", None, (0, 0, 0), lambda m: (cylinder(m, 0.35, 4.5, (0, 0, 0), BARK, top=0.22, sides=4 if far else 6),
+                                                         None if far else cylinder(m, 0.12, 2.0, (0, 3.0, 0), BARK, rot=(0, 0, 40), top=0.06, sides=5)))
+        part(model, "canopy", None, (0, 0, 0), lambda m: [crown(m, rng.uniform(1.6, 2.2), (rng.uniform(-1.2, 1.2), rng.uniform(4.6, 5.8), rng.uniform(-1.2, 1.2)),
+                                                                rng.choice((LEAF, LEAF_DARK)), squash=(1, 0.7, 1), rng=rng, far=far) for _ in range(4)])
     elif kind == "pine":
-        part(model, "trunk", None, (0, 0, 0), lambda m: cylinder(m, 0.25, 6.0, (0, 0, 0), BARK, top=0.1, sides=5))
-        part(model, "canopy", None, (0, 0, 0), lambda m: [cylinder(m, 2.2 - i * 0.5, 2.2, (0, 1.6 + i * 1.4, 0), LEAF_DARK, top=0, sides=7) for i in range(4)])
+        part(model, "trunk", None, (0, 0, 0), lambda m: cylinder(m, 0.25, 6.0, (0, 0, 0), BARK, top=0.1, sides=4 if far else 5))
+        part(model, "canopy", None, (0, 0, 0), lambda m: [cylinder(m, 2.2 - i * 0.5, 2.2, (0, 1.6 + i * 1.4, 0), LEAF_DARK, top=0, sides=5 if far else 7) for i in range(4)])
     else:  # kapok: a giant with buttress roots and a flat crown
-        part(model, "trunk", None, (0, 0, 0), lambda m: (cylinder(m, 0.7, 9.0, (0, 0, 0), (0.55, 0.5, 0.42), top=0.45, sides=7),
-                                                         *[box(m, (0.15, 1.6, 1.4), (math.sin(a) * 0.8, 0.7, math.cos(a) * 0.8), (0.55, 0.5, 0.42), rot=(0, math.degrees(a), 0)) for a in (0, 2.1, 4.2)]))
-        part(model, "canopy", None, (0, 0, 0), lambda m: [blob(m, 2.4, (math.sin(a) * 2.2, 9.5 + rng.uniform(0, 0.8), math.cos(a) * 2.2), LEAF, squash=(1.2, 0.45, 1.2), rng=rng)
-                                                          for a in (0, 1.3, 2.6, 3.9, 5.2)] + [blob(m, 2.6, (0, 10.2, 0), LEAF_LIGHT, squash=(1.1, 0.5, 1.1), rng=rng)])
-    # Hanging leaf cards soften the outline: alpha-tested.
-    part(model, "leaves", None, (0, 0, 0), lambda m: [card(m, 1.6, 1.4, (rng.uniform(-2, 2), rng.uniform(3.5, 5.0) * (1.8 if kind == "kapok" else 1), rng.uniform(-2, 2)),
-                                                           rot=(0, rng.uniform(0, 180), 0)) for _ in range(6)], material=1)
+        part(model, "trunk", None, (0, 0, 0), lambda m: (cylinder(m, 0.7, 9.0, (0, 0, 0), (0.55, 0.5, 0.42), top=0.45, sides=5 if far else 7),
+                                                         *([] if far else [box(m, (0.15, 1.6, 1.4), (math.sin(a) * 0.8, 0.7, math.cos(a) * 0.8), (0.55, 0.5, 0.42), rot=(0, math.degrees(a), 0)) for a in (0, 2.1, 4.2)])))
+        part(model, "canopy", None, (0, 0, 0), lambda m: [crown(m, 2.4, (math.sin(a) * 2.2, 9.5 + rng.uniform(0, 0.8), math.cos(a) * 2.2), LEAF, squash=(1.2, 0.45, 1.2), rng=rng, far=far)
+                                                          for a in (0, 1.3, 2.6, 3.9, 5.2)] + [crown(m, 2.6, (0, 10.2, 0), LEAF_LIGHT, squash=(1.1, 0.5, 1.1), rng=rng, far=far)])
+    # Hanging leaf cards soften the outline: alpha-tested. Far, the outline is a few pixels: none.
+    if not far:
+        part(model, "leaves", None, (0, 0, 0), lambda m: [card(m, 1.6, 1.4, (rng.uniform(-2, 2), rng.uniform(3.5, 5.0) * (1.8 if kind == "kapok" else 1), rng.uniform(-2, 2)),
+                                                               rot=(0, rng.uniform(0, 180), 0)) for _ in range(6)], material=1)
     return model
 
 
-def palm(seed):
+def palm(seed, far=False):
     rng = random.Random(seed)
     model = foliage_model([PALM])
     lean = rng.uniform(8, 16)
 
     def trunk(m):
+        if far:  # one tapered stem along the same lean
+            cylinder(m, 0.2, 6.05, (0, 0, 0), BARK, rot=(0, 0, -lean), top=0.11, sides=4)
+            return
         x = 0.0
         for i in range(6):
             cylinder(m, 0.2 - i * 0.015, 1.05, (x, i * 1.0, 0), BARK if i % 2 else (0.46, 0.36, 0.22), rot=(0, 0, -lean), top=0.19 - i * 0.015, sides=5)
@@ -393,15 +413,16 @@ def palm(seed):
     part(model, "trunk", None, (0, 0, 0), trunk)
     top_x = 6 * math.sin(math.radians(lean))
     part(model, "fronds", None, (top_x, 6.0, 0), lambda m: [card(m, 1.2, 3.2, (0, 0, 0), rot=(60 + rng.uniform(-10, 10), a, 0)) for a in range(0, 360, 45)], material=1)
-    part(model, "nuts", None, (top_x, 5.85, 0), lambda m: [blob(m, 0.15, (math.sin(a) * 0.2, 0, math.cos(a) * 0.2), (0.35, 0.45, 0.15), rings=2, sides=4) for a in (0, 2, 4)])
+    if not far:
+        part(model, "nuts", None, (top_x, 5.85, 0), lambda m: [blob(m, 0.15, (math.sin(a) * 0.2, 0, math.cos(a) * 0.2), (0.35, 0.45, 0.15), rings=2, sides=4) for a in (0, 2, 4)])
     return model
 
 
-def bush(seed):
+def bush(seed, far=False):
     rng = random.Random(seed)
     model = foliage_model([LEAVES])
-    part(model, "body", None, (0, 0, 0), lambda m: [blob(m, rng.uniform(0.5, 0.8), (rng.uniform(-0.5, 0.5), 0.5, rng.uniform(-0.5, 0.5)), rng.choice((LEAF, LEAF_LIGHT)), squash=(1, 0.75, 1), rng=rng) for _ in range(3)])
-    part(model, "leaves", None, (0, 0, 0), lambda m: [card(m, 1.2, 1.1, (0, 0, 0), rot=(0, a, 0)) for a in (0, 60, 120)], material=1)
+    part(model, "body", None, (0, 0, 0), lambda m: [crown(m, rng.uniform(0.5, 0.8), (rng.uniform(-0.5, 0.5), 0.5, rng.uniform(-0.5, 0.5)), rng.choice((LEAF, LEAF_LIGHT)), squash=(1, 0.75, 1), rng=rng, far=far) for _ in range(3)])
+    part(model, "leaves", None, (0, 0, 0), lambda m: [card(m, 1.2, 1.1, (0, 0, 0), rot=(0, a, 0)) for a in ((0, 90) if far else (0, 60, 120))], material=1)
     return model
 
 
@@ -539,6 +560,9 @@ def all_models():
     out["tree_kapok"] = tree("kapok", 3)
     out["palm"] = palm(4)
     out["bush"] = bush(5)
+    for name, far in (("tree_broadleaf", tree("broadleaf", 1, True)), ("tree_pine", tree("pine", 2, True)),
+                      ("tree_kapok", tree("kapok", 3, True)), ("palm", palm(4, True)), ("bush", bush(5, True))):
+        out[name + "_far"] = far
     out["grass"] = grass()
     out["rock_small"] = rock(6, 0.5)
     out["rock_big"] = rock(7, 1.6)

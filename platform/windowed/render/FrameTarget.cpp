@@ -35,6 +35,14 @@ void FrameTarget::blitToWindow(int windowWidth, int windowHeight) const {
     glViewport(0, 0, windowWidth, windowHeight);
 }
 
+void FrameTarget::copyTo(unsigned framebuffer, int x, int y, bool depth) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    glBlitFramebuffer(0, 0, width_, height_, x, y, x + width_, y + height_,
+                      GL_COLOR_BUFFER_BIT | (depth ? GL_DEPTH_BUFFER_BIT : 0u), GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+}
+
 void FrameTarget::release() {
     if (!framebuffer_) return;
     glDeleteFramebuffers(1, &framebuffer_);

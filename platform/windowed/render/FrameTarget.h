@@ -13,6 +13,10 @@ public:
     void bind(int width, int height);
     // Stretches the colour onto the window's framebuffer.
     void blitToWindow(int windowWidth, int windowHeight) const;
+    // Copies all of it, pixel for pixel, into `framebuffer` at (x, y); the depth too when asked
+    // (the other buffer must then be a FrameTarget's).
+    void copyTo(unsigned framebuffer, int x, int y, bool depth) const;
+    unsigned framebuffer() const { return framebuffer_; }
     int width() const { return width_; }
     int height() const { return height_; }
 

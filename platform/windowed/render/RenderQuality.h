@@ -19,6 +19,8 @@ struct RenderQuality {
     float undergrowthDensity = 1.0f;      // the share of grass and bushes drawn beyond half their distance, 0..1
     float undergrowthDistance = 1000.0f;  // metres; none beyond
     float detailPixels = 6.0f;            // things whose image has a radius under this many pixels are left out
+    float farModelDistance = 1e30f;       // metres; plants beyond it are drawn by their far, simpler models
+    bool terrainOneLayer = false;         // the terrain's splat in one texture look-up, not three
 
     // "low", "medium" or "high".
     static std::optional<RenderQuality> level(std::string_view name);

@@ -8,7 +8,7 @@ std::string variantSource(const char* body, unsigned features) {
     static constexpr std::pair<unsigned, const char*> kDefines[] = {
         {kSkinned, "SKINNED"},     {kInstanced, "INSTANCED"},       {kTextured, "TEXTURED"}, {kTerrain, "TERRAIN"},
         {kAlphaTest, "ALPHA_TEST"}, {kPointLights, "POINT_LIGHTS"}, {kShadows, "SHADOWS"},   {kFogExponential, "FOG_EXP"},
-        {kSoftShadows, "SOFT_SHADOWS"},
+        {kSoftShadows, "SOFT_SHADOWS"}, {kTerrainOneLayer, "TERRAIN_ONE_LAYER"},
     };
     std::string source = "#version 330 core\n";
     for (const auto& [bit, name] : kDefines)
@@ -24,6 +24,7 @@ std::string variantSource(const char* body, unsigned features) {
 //   INSTANCED    the placement comes per instance, not per draw
 //   TEXTURED     the material samples its texture
 //   TERRAIN      the terrain's splat of grass, mud and rock
+//   TERRAIN_ONE_LAYER  with one look-up: the grass's grain tinted to the layers' mean colours
 //   ALPHA_TEST   cut-out foliage: fragments under the cutoff are dropped
 //   POINT_LIGHTS the point lights that reach the object
 //   SHADOWS      the sun's shadow map
@@ -88,6 +89,9 @@ uniform float uAlphaCutoff;
 uniform sampler2D uGrass;
 uniform sampler2D uMud;
 uniform sampler2D uRock;
+uniform vec3 uGrassMean;
+uniform vec3 uMudMean;
+uniform vec3 uRockMean;
 uniform vec3 uAmbient;
 uniform int uHasSun;
 uniform vec3 uSunDirection;
@@ -132,6 +136,10 @@ vec4 surfaceColour(vec3 normal) {
     float steep = smoothstep(0.72, 0.9, 1.0 - normal.y + 0.15);
     float low = 1.0 - smoothstep(0.0, 0.3, vWorld.y);
     float mud = clamp(max(low * 0.6, smoothstep(0.06, 0.2, 1.0 - normal.y)) * (1.0 - steep), 0.0, 1.0);
+#ifdef TERRAIN_ONE_LAYER
+    vec3 tint = mix(mix(uGrassMean, uMudMean, mud), uRockMean, steep);
+    return vec4(texture(uGrass, at).rgb * (tint / uGrassMean), 1.0);
+#endif
     vec4 c = mix(texture(uGrass, at), texture(uMud, at), mud);
     return mix(c, texture(uRock, at * 0.5), steep);
 }

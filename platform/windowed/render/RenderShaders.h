@@ -26,6 +26,7 @@ enum Feature : unsigned {
     kShadows = 1u << 6,
     kFogExponential = 1u << 7,
     kSoftShadows = 1u << 8,
+    kTerrainOneLayer = 1u << 9,
 };
 // The version line, the defines of `features`, then `body`.
 std::string variantSource(const char* body, unsigned features);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/assets/ModelFile.h"
+#include "platform/core/Assets.h"
 #include "platform/components/AnimationPlayer.h"
 #include "platform/components/Camera.h"
 #include "platform/components/Light.h"
@@ -21,6 +23,7 @@
 #include "platform/components/Renderer.h"
 #include "platform/core/World.h"
 #include "platform/physics/TerrainCollider.h"
+#include "platform/windowed/render/FrameTarget.h"
 #include "platform/windowed/render/GlProgram.h"
 #include "platform/windowed/render/GpuMesh.h"
 #include "platform/windowed/render/GpuModel.h"
@@ -67,6 +70,8 @@ constexpr int kStillAfterFrames = 8;
 constexpr float kUndergrowthRadius = 2.0f;
 // Undergrowth is drawn whole up to this share of its distance, and thinned beyond.
 constexpr float kUndergrowthWhole = 0.5f;
+// A plant's far model sits beside its file: "models/palm.glb", "models/palm_far.glb".
+constexpr const char* kFarModelSuffix = "_far";
 // Drawn per emitter at most; particles beyond that add nothing visible.
 constexpr int kMaxBillboardsPerEmitter = 64;
 constexpr Color kParticleColour{0.86f, 0.84f, 0.80f, 0.55f};
@@ -104,6 +109,9 @@ float placeHash01(Vec3 p) {
     return hash01(cell(p.x) * 73856093u ^ cell(p.y) * 19349663u ^ cell(p.z) * 83492791u);
 }
 
+// Which of a model's two versions an item belongs to: drawn near, or far.
+enum class Detail : std::uint8_t { Always, Near, Far };
+
 // The point lights that reach one object, nearest to the eye first.
 struct LightSet {
     std::array<std::uint8_t, shaders::kMaxPointLights> index{};
@@ -129,6 +137,7 @@ struct DrawItem {
     bool undergrowth = false;  // grass and bushes: thinned and cut short by the quality
     float thinning = 0.0f;     // 0..1 by place: the plants above the quality's share go first
     bool still = false;        // has not moved for a while: drawn into the cached shadow
+    Detail detail = Detail::Always;  // a plant's near or far version, chosen by distance
     int group = kWorldGroup;   // the overlay camera it belongs to, or the world
     LightSet lights;
     unsigned features = 0;     // the lit program's variant, instancing aside
@@ -230,6 +239,19 @@ struct ShadowRegion {
     bool valid = false;
 };
 
+// A camera in part of the screen: its still part drawn once, and a copy of
+// it each frame for what moves to be drawn over.
+struct ViewCache {
+    FrameTarget still, live;
+    Mat4 view;
+    Vec3 eye;
+    std::uint64_t stillVersion = ~std::uint64_t(0);
+    int age = 0;  // frames its view has moved since it was drawn
+    bool seen = false;
+};
+// While a cached view moves, its still part is drawn again every this many frames.
+constexpr int kViewCacheRefresh = 3;
+
 // A camera's part of this frame: which items it draws.
 struct CameraPass {
     Camera* camera = nullptr;
@@ -251,12 +273,16 @@ struct SceneRenderer::State {
     std::uint64_t stillVersion = 0, stillVersionDrawn = ~std::uint64_t(0);
     std::map<std::string, Shape, std::less<>> shapes;
     GpuModelCache models;
+    std::unordered_map<const Model*, std::shared_ptr<const Model>> farModels;  // null: the model has none
     std::vector<std::vector<Mat4>> palettes;
     std::vector<Mat4> instanceMatrices;
     std::map<const void*, LiveMesh> live;
     std::unordered_map<const Renderer*, Placement> placements;
     std::set<std::string, std::less<>> unknownMeshesReported;
     std::map<const Camera*, int> renderRequests;
+    std::map<const Camera*, ViewCache> viewCaches;
+    const Camera* main = nullptr;
+    unsigned target = 0;  // the caller's framebuffer
     GpuMesh particles;
     std::vector<DrawItem> opaque, transparent;
     std::vector<const SceneObject*> overlays;  // the objects of this frame's overlay cameras
@@ -280,6 +306,7 @@ struct SceneRenderer::State {
     Placement& placementOf(const Renderer& renderer);
     int groupOf(const SceneObject& object) const;
     bool collectModel(const Renderer& renderer, Placement& placement, int group);
+    const Model* farModelOf(const Renderer& renderer, bool foliage);
     void collectItems();
     void chooseLights(const Lights& lights, Vec3 eye);
     void chooseFeatures();
@@ -290,17 +317,22 @@ struct SceneRenderer::State {
     void drawShadow(const Lights& lights);
     void drawCasters(const std::vector<const DrawItem*>& casters);
     void drawCamera(const CameraPass& pass, const Lights& lights, bool first, int width, int height, float scale);
+    void drawCachedView(const CameraPass& pass, const Lights& lights, const Mat4& view, int x, int y, int w, int h,
+                        float pixelsPerMetre);
     void drawSky(const Mat4& viewProjection);
     void beginPass(const Mat4& viewProjection, Vec3 eye, const Lights& lights);
     void useLit(unsigned features);
     void setItemLights(const DrawItem& item);
     void bindTerrainLayers();
+    std::map<std::string, Vec3, std::less<>> layerMeans;
+    Vec3 layerMean(const char* path);
     // In the frustum, in the group, and not so far that it would cover under
     // a few pixels (grass, pebbles); `pixelsPerMetre` is the image's scale at
     // a metre away (or at any distance, when `flat`: the sun's square).
     std::vector<const DrawItem*> visible(const std::vector<DrawItem>& items, const Frustum& frustum, Vec3 eye,
                                          int group, float pixelsPerMetre, bool flat) const;
     float fogOpaqueAt = 1e30f;  // metres from the eye beyond which the fog hides everything
+    bool nearModelsOnly = false;  // while a cached view's still part is drawn
     void drawItems(const std::vector<const DrawItem*>& items, bool frontToBack);
     void drawParticles(const Camera& camera, const Mat4& viewProjection);
     void forgetUnseen();
@@ -340,6 +372,8 @@ void SceneRenderer::draw(int width, int height, float scale) {
     s.collectItems();
     const Lights lights = s.collectLights();
     Camera* main = s.mainCamera(cameras);
+    s.main = main;
+    s.target = unsigned(target);
     s.chooseLights(lights, main ? main->object().position() : Vec3{});
     s.shadows = lights.hasSun && s.quality.shadowMapSize > 0 && s.quality.shadowDistance > 0.0f && main;
     s.chooseFeatures();
@@ -461,6 +495,8 @@ void SceneRenderer::State::forgetUnseen() {
         return true;
     });
     for (auto& [key, entry] : placements) entry.seen = false;
+    std::erase_if(viewCaches, [](auto& entry) { return !entry.second.seen; });
+    for (auto& [key, entry] : viewCaches) entry.seen = false;
 }
 
 // Which overlay camera's own objects this is one of (1 for the first), or the world's.
@@ -503,6 +539,8 @@ bool SceneRenderer::State::collectModel(const Renderer& r, Placement& placement,
     if (animated != placement.animated && placement.stillFrames >= kStillAfterFrames) ++stillVersion;
     placement.animated = animated;
     const bool still = !animated && placement.stillFrames >= kStillAfterFrames;
+    const Model* far = animated ? nullptr : farModelOf(r, foliage);
+    const auto emit = [&](const Model& model, const GpuModel& gpu, const std::vector<Mat4>& nodes, Detail detail) {
     for (std::size_t n = 0; n < model.nodes.size(); ++n) {
         const ModelNode& node = model.nodes[n];
         if (node.mesh < 0) continue;
@@ -529,6 +567,7 @@ bool SceneRenderer::State::collectModel(const Renderer& r, Placement& placement,
             item.thinning = thinning;
             item.still = still;
             item.group = group;
+            item.detail = detail;
             unsigned texture = ownTexture;
             if (p.material >= 0) {
                 const ModelMaterial& m = model.materials[std::size_t(p.material)];
@@ -542,7 +581,33 @@ bool SceneRenderer::State::collectModel(const Renderer& r, Placement& placement,
             (item.color.a < kOpaqueAlpha && item.alphaCutoff == 0.0f ? transparent : opaque).push_back(item);
         }
     }
+    };
+    if (!far) {
+        emit(model, gpu, nodes, Detail::Always);
+        return true;
+    }
+    // Both versions go in, each with the near model's bounds; each view keeps the one its distance calls for.
+    emit(model, gpu, nodes, Detail::Near);
+    const GpuModel& farGpu = models.get(farModels[&model]);
+    emit(*far, farGpu, farGpu.rest, Detail::Far);
     return true;
+}
+
+// A still plant's far model, read once per model; none for anything else.
+const Model* SceneRenderer::State::farModelOf(const Renderer& r, bool foliage) {
+    auto [it, added] = farModels.try_emplace(r.model.get());
+    if (added && foliage && r.mesh.ends_with(".glb")) {
+        AssetRequest request;
+        request.kind = Model::kKind;
+        request.path = r.mesh.substr(0, r.mesh.size() - 4) + kFarModelSuffix + ".glb";
+        std::string error;
+        std::error_code missing;
+        if (std::filesystem::exists(assetFile(request.path), missing)) {
+            auto far = std::dynamic_pointer_cast<const Model>(loadAsset(request, error));
+            if (far && !far->meshes.empty()) it->second = std::move(far);
+        }
+    }
+    return it->second.get();
 }
 
 void SceneRenderer::State::collectItems() {
@@ -596,7 +661,7 @@ void SceneRenderer::State::chooseFeatures() {
         for (DrawItem& item : *list) {
             unsigned f = 0;
             if (item.palette >= 0) f |= shaders::kSkinned;
-            if (item.terrain) f |= shaders::kTerrain;
+            if (item.terrain) f |= shaders::kTerrain | (quality.terrainOneLayer ? shaders::kTerrainOneLayer : 0u);
             else if (item.textured || item.alphaCutoff > 0.0f) f |= shaders::kTextured;
             if (item.alphaCutoff > 0.0f) f |= shaders::kAlphaTest;
             if (item.lights.count > 0) f |= shaders::kPointLights;
@@ -786,13 +851,17 @@ void SceneRenderer::State::drawCamera(const CameraPass& cameraPass, const Lights
     // that where it sees nothing the view below does not show through.
     // Two pixels of slack: the canvas and render scales round a full-screen rect down.
     const bool partOfScreen = w < width - 2 || h < height - 2;
+    const float pixelsPerMetre = float(h) / (2.0f * std::tan(camera.fieldOfView * 0.5f * kRadiansPerDegree));
+    if (partOfScreen && cameraPass.group == kWorldGroup && &camera != main) {
+        drawCachedView(cameraPass, frameLights, view, x, y, w, h, pixelsPerMetre);
+        return;
+    }
     glClear(GL_DEPTH_BUFFER_BIT);
 
     beginPass(view, eyeObject.position(), frameLights);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     const Frustum frustum(view);
-    const float pixelsPerMetre = float(h) / (2.0f * std::tan(camera.fieldOfView * 0.5f * kRadiansPerDegree));
     drawItems(visible(opaque, frustum, eye, cameraPass.group, pixelsPerMetre, false), true);
     // The sky after the opaque things, so that only the pixels they left are shaded.
     if (first || partOfScreen) drawSky(view);
@@ -809,6 +878,62 @@ void SceneRenderer::State::drawCamera(const CameraPass& cameraPass, const Lights
     if (cameraPass.group == kWorldGroup) drawParticles(camera, view);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+// The still opaque things and the sky come from the cached image, drawn again
+// when a still thing changed, or every few frames while the view moves (what
+// moves is drawn with the image's view, so the two agree); the moving, the
+// see-through and the particles are drawn over a copy of it.
+void SceneRenderer::State::drawCachedView(const CameraPass& cameraPass, const Lights& frameLights, const Mat4& view, int x,
+                                          int y, int w, int h, float pixelsPerMetre) {
+    const Camera& camera = *cameraPass.camera;
+    ViewCache& cache = viewCaches[&camera];
+    cache.seen = true;
+    const bool sized = cache.still.width() == w && cache.still.height() == h;
+    const bool moved = !sameMatrix(cache.view, view);
+    if (moved) ++cache.age;
+    glDisable(GL_SCISSOR_TEST);
+    if (!sized || cache.stillVersion != stillVersion || (moved && cache.age >= kViewCacheRefresh)) {
+        cache.view = view;
+        cache.eye = camera.object().position();
+        cache.stillVersion = stillVersion;
+        cache.age = 0;
+        cache.still.bind(w, h);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        beginPass(cache.view, cache.eye, frameLights);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        nearModelsOnly = true;
+        std::vector<const DrawItem*> still = visible(opaque, Frustum(cache.view), eye, cameraPass.group, pixelsPerMetre, false);
+        nearModelsOnly = false;
+        std::erase_if(still, [](const DrawItem* item) { return !item->still; });
+        drawItems(still, true);
+        drawSky(cache.view);
+        ++stats.viewCacheRedraws;
+    }
+    cache.live.bind(w, h);
+    cache.still.copyTo(cache.live.framebuffer(), 0, 0, true);
+    beginPass(cache.view, cache.eye, frameLights);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    const Frustum frustum(cache.view);
+    std::vector<const DrawItem*> moving = visible(opaque, frustum, eye, cameraPass.group, pixelsPerMetre, false);
+    std::erase_if(moving, [](const DrawItem* item) { return item->still; });
+    drawItems(moving, true);
+    std::vector<const DrawItem*> backToFront = visible(transparent, frustum, eye, cameraPass.group, pixelsPerMetre, false);
+    const Vec3 from = eye;
+    std::sort(backToFront.begin(), backToFront.end(), [from](const DrawItem* a, const DrawItem* b) {
+        return distance(a->position, from) > distance(b->position, from);
+    });
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    drawItems(backToFront, false);
+    drawParticles(camera, cache.view);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    cache.live.copyTo(target, x, y, false);
+    glViewport(x, y, w, h);
 }
 
 // On the far plane, where nothing was drawn.
@@ -843,6 +968,7 @@ void SceneRenderer::State::beginPass(const Mat4& view, Vec3 from, const Lights& 
 
 // The program of a variant, given this pass's uniforms the first time it is used in it.
 void SceneRenderer::State::useLit(unsigned features) {
+    const unsigned litFeatures = features;
     GlProgram& p = litProgram(features);
     if (current != &p) {
         p.use();
@@ -868,6 +994,11 @@ void SceneRenderer::State::useLit(unsigned features) {
     p.set("uGrass", kGrassUnit);
     p.set("uMud", kMudUnit);
     p.set("uRock", kRockUnit);
+    if (litFeatures & shaders::kTerrainOneLayer) {
+        p.set("uGrassMean", layerMean(kGrassLayer));
+        p.set("uMudMean", layerMean(kMudLayer));
+        p.set("uRockMean", layerMean(kRockLayer));
+    }
 }
 
 void SceneRenderer::State::setItemLights(const DrawItem& item) {
@@ -897,12 +1028,38 @@ void SceneRenderer::State::bindTerrainLayers() {
     glActiveTexture(GL_TEXTURE0);
 }
 
+// A terrain layer's mean colour: its smallest mip level, read back once.
+Vec3 SceneRenderer::State::layerMean(const char* path) {
+    auto it = layerMeans.find(path);
+    if (it != layerMeans.end()) return it->second;
+    Vec3 mean{1, 1, 1};
+    if (const unsigned texture = TextureCache::instance().glTextureFile(path)) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        GLint w = 0, h = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+        int level = 0;
+        while ((std::max(w, h) >> level) > 1) ++level;
+        std::array<float, 4> texel{1, 1, 1, 1};
+        glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_FLOAT, texel.data());
+        // Kept off zero: the grass's mean divides.
+        mean = {std::max(texel[0], 0.01f), std::max(texel[1], 0.01f), std::max(texel[2], 0.01f)};
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    layerMeans.emplace(path, mean);
+    return mean;
+}
+
 std::vector<const DrawItem*> SceneRenderer::State::visible(const std::vector<DrawItem>& items, const Frustum& frustum,
                                                            Vec3 from, int group, float pixelsPerMetre, bool flat) const {
     std::vector<const DrawItem*> seen;
     seen.reserve(items.size());
     for (const DrawItem& item : items) {
         if (item.group != group || !frustum.sees(item.centre, item.radius)) continue;
+        // The sun's square and the cached views take the near versions: their images are drawn seldom.
+        if (item.detail != Detail::Always && (flat || nearModelsOnly ? item.detail == Detail::Far
+                                                   : (distance(item.centre, from) > quality.farModelDistance) != (item.detail == Detail::Far)))
+            continue;
         if (item.radius > 0.0f) {
             const float away = distance(item.centre, from);
             if (away - item.radius > fogOpaqueAt) continue;

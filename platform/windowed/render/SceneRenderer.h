@@ -11,7 +11,10 @@
 // cut-out or not, point lights or not, shadowed or not); an object gets only
 // the point lights that reach it. The sun's shadow is fitted to the main
 // view; what stands still is drawn into it once and kept until the view
-// leaves the fitted square or a still object moves, comes or goes.
+// leaves the fitted square or a still object moves, comes or goes. A camera
+// in part of the screen (the minimap) keeps its still part in an image too,
+// drawn again when a still object changes or, while its view moves, every
+// few frames; what moves is drawn over a copy of it each frame.
 #include <memory>
 
 #include "platform/windowed/render/RenderQuality.h"
@@ -34,6 +37,7 @@ public:
         int triangles = 0;
         int shadowRedraws = 0;        // of the cached, still part of the sun's shadow
         int movingShadowCasters = 0;  // drawn over a copy of it
+        int viewCacheRedraws = 0;     // of the still part of a camera in part of the screen (the minimap)
     };
     const Stats& stats() const;
 

@@ -115,6 +115,27 @@ TEST(ModelFile, MachineMovesItsPartsAsNodes) {
     EXPECT_GT(triangles.size(), 100u);
 }
 
+// A plant's far model stands in for it beyond a few dozen metres: far fewer
+// triangles, about the same size and place.
+TEST(ModelFile, PlantsFarModelsAreCheaperAndTheSameSize) {
+    for (const char* plant : {"tree_broadleaf", "tree_pine", "tree_kapok", "palm", "bush"}) {
+        Model near, far;
+        std::string error;
+        ASSERT_TRUE(readModelFile(kGameAssets + "/models/" + plant + ".glb", near, error)) << error;
+        ASSERT_TRUE(readModelFile(kGameAssets + "/models/" + plant + "_far.glb", far, error)) << error;
+        std::vector<Vec3> vertices;
+        std::vector<int> nearTriangles, farTriangles;
+        restTriangles(near, vertices, nearTriangles);
+        restTriangles(far, vertices, farTriangles);
+        EXPECT_LT(farTriangles.size() * 3, nearTriangles.size() * 2) << plant;
+        const Vec3 nearSize = near.boundsMax - near.boundsMin, farSize = far.boundsMax - far.boundsMin;
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_NEAR((&farSize.x)[axis], (&nearSize.x)[axis], 0.2f * (&nearSize.x)[axis]) << plant << " axis " << axis;
+        EXPECT_LT(length((far.boundsMin + far.boundsMax) * 0.5f - (near.boundsMin + near.boundsMax) * 0.5f), 0.1f * length(nearSize))
+            << plant;
+    }
+}
+
 TEST_F(ScratchAssets, WavAndOggLoadWithTheirLengthAndRate) {
     const std::string wav = writeTone("tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 33075);
     const std::string ogg = writeTone("tone.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 88200);
