@@ -10,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 import make_jungle_terrain_4 as level  # noqa: E402
-from level_common import Terrain, level_objects, markers_last  # noqa: E402
+from level_common import Terrain, level_objects, level_rockets, markers_last  # noqa: E402
 from make_level_1_scenarios import Gun, kill  # noqa: E402
 
 LAUNCHER = "Player/Main Camera/Weapon Camera/Weapons/RocketLauncher"
@@ -126,7 +126,7 @@ def tank_by_name_scenario():
     hidden objective marker, and one rocket fired at its turret clears the objective."""
     yard = Terrain(lambda x, z: 2.0, 160.0, 8)
     objects = level_objects(yard, (0.0, 0.0), 0.0, "Destroy the tank", "JungleTerrain5", objectives=["EnemyTank"],
-                            player_set={level.ROCKET_SHOT: {"template": "LevelRocket"}})
+                            player_set=level_rockets())
     objects += [{"instance": "EnemyTank", "name": "EnemyTank", "position": [60, 2, 60], "rotation": [0, 225, 0]},
                 {"instance": "RpgWorldModel", "name": "RpgPickup", "position": [0, 3.5, 1.2],
                  "set": {".:RigidBody.kinematic": True}}]
