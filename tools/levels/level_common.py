@@ -139,6 +139,11 @@ class Terrain:
         return {"instance": "RpgWorldModel", "name": "RpgPickup", "position": self.at(*point, 0.4),
                 "set": {".:RigidBody.kinematic": True}}
 
+    def supplies(self, health_packs, boxes, launcher=None):
+        """The rocket launcher (where a level has one), the health packs and the boxes of ammunition."""
+        out = [self.launcher(launcher)] if launcher else []
+        return out + self.instances("HealthPack", "HealthPack", health_packs, 0.3) + self.pickups(boxes)
+
     def soldier(self, name, x, z, yaw, sight, spread, hit_points):
         return {"instance": "Soldier", "name": name, "position": self.at(x, z, 0.0), "rotation": [0, yaw, 0],
                 "set": {".:Soldier.sightRange": sight, ".:Soldier.spread": spread, ".:Soldier.hitPoints": hit_points}}

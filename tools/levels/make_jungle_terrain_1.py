@@ -122,8 +122,7 @@ def actors():
     out += TERRAIN.instances("LevelZombie", "Zombie", ZOMBIES, 1.0)
     out += TERRAIN.instances("LevelBeast", "Beast", BEASTS, 0.6)
     out += TERRAIN.instances("LevelSentryGun", "SentryGun", SENTRIES, 0.0, first_bare=True)
-    out += TERRAIN.instances("HealthPack", "HealthPack", HEALTH_PACKS, 0.3)
-    out += TERRAIN.pickups(AMMO)
+    out += TERRAIN.supplies(HEALTH_PACKS, AMMO)
     for kind, x, z in WEAPON_PICKUPS:
         out.append({"instance": kind + "WorldModel", "name": kind + "Pickup", "position": at(x, z, 0.3)})
     out += TERRAIN.instances("LandMine", "LandMine", MINES, 0.02)

@@ -107,8 +107,7 @@ def actors():
     out = TERRAIN.instances("Waypoint", "Waypoint", WAYPOINTS, 1.0)
     out += TERRAIN.instances("LevelZombie", "Zombie", ZOMBIES, 1.0)
     out += TERRAIN.instances("LevelSentryGun", "SentryGun", SENTRIES, 0.0, first_bare=True)
-    out += TERRAIN.instances("HealthPack", "HealthPack", HEALTH_PACKS, 0.3)
-    out += TERRAIN.pickups(AMMO)
+    out += TERRAIN.supplies(HEALTH_PACKS, AMMO)
     out += TERRAIN.instances("LandMine", "LandMine", MINES, 0.02)
     return out
 

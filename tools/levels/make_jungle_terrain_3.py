@@ -66,10 +66,8 @@ def actors():
     out = TERRAIN.instances("Waypoint", "Waypoint", WAYPOINTS, 1.0)
     out += TERRAIN.instances("LevelBeast", "Beast", BEASTS, 0.6)
     out += TERRAIN.instances("EnemyJeep", "EnemyJeep", VEHICLES, 0.0)
-    # The launcher the jeeps call for, lying in the landing clearing.
-    out.append(TERRAIN.launcher(LAUNCHER))
-    out += TERRAIN.instances("HealthPack", "HealthPack", HEALTH_PACKS, 0.3)
-    out += TERRAIN.pickups(AMMO)
+    # The launcher the jeeps call for lies in the landing clearing.
+    out += TERRAIN.supplies(HEALTH_PACKS, AMMO, LAUNCHER)
     return out
 
 

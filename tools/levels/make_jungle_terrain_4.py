@@ -168,10 +168,8 @@ def actors():
                 "extend": {"Turret": {"components": [box([2.2, 0.8, 2.8], [0, 0, 0])]}},
                 "set": {".:EnemyAI.followDistance": 55, ".:EnemyAI.minAttackDistance": 14,
                         ".:EnemyAI.maxAttackDistance": 36}})
-    # The launcher the tank calls for, lying in the landing clearing.
-    out.append(TERRAIN.launcher(LAUNCHER))
-    out += TERRAIN.instances("HealthPack", "HealthPack", HEALTH_PACKS, 0.3)
-    out += TERRAIN.pickups(AMMO)
+    # The launcher the tank calls for lies in the landing clearing.
+    out += TERRAIN.supplies(HEALTH_PACKS, AMMO, LAUNCHER)
     return out
 
 

@@ -226,9 +226,7 @@ def actors():
     out += soldiers()
     out += TERRAIN.instances("LevelSentryGun", "SentryGun", SENTRIES, 0.0, first_bare=True)
     out += TERRAIN.instances("EnemyJeep", "EnemyJeep", JEEPS, 0.0)
-    out.append(TERRAIN.launcher(LAUNCHER))
-    out += TERRAIN.instances("HealthPack", "HealthPack", HEALTH_PACKS, 0.3)
-    out += TERRAIN.pickups(AMMO)
+    out += TERRAIN.supplies(HEALTH_PACKS, AMMO, LAUNCHER)
     out += TERRAIN.instances("LandMine", "LandMine", MINES, 0.02)
     return out + spawner() + vehicles() + enemy_helicopter()
 
