@@ -27,6 +27,7 @@ constexpr float kReserveRight = 80.0f;
 constexpr float kCounterUp = 35.0f;
 constexpr float kCounterWidth = 200.0f;
 constexpr float kCounterHeight = 80.0f;
+constexpr float kMovingSpeed = 3.0f;  // body speed above which the spread grows
 
 const Template* surfaceEffect(const std::string& tag, const ImpactEffects& e) {
     if (tag == Tag::Untagged) return e.untagged;
@@ -184,6 +185,22 @@ void startDraw(SceneObject& weapon, const ClipRef& drawSound, SceneObject* anima
 void restoreViews(SceneObject* mainCamera, SceneObject* weaponCamera, float mainFov, float weaponFov) {
     if (Camera* main = cameraOn(mainCamera)) main->fieldOfView = mainFov;
     if (Camera* held = cameraOn(weaponCamera)) held->fieldOfView = weaponFov;
+}
+
+float bodySpeed(SceneObject* object) {
+    RigidBody* body = object ? object->get<RigidBody>() : nullptr;
+    return body ? length(body->velocity()) : 0.0f;
+}
+
+float driftInaccuracy(float current, float bodySpeed, bool firing, const InaccuracyDrift& drift) {
+    if (bodySpeed > kMovingSpeed) current += drift.decrease;
+    if (firing)
+        current += drift.increase;
+    else if (bodySpeed < kMovingSpeed)
+        current -= drift.decrease;
+    if (current >= drift.maximum) current = drift.maximum;
+    if (current <= drift.base) current = drift.base;
+    return current;
 }
 
 }  // namespace firearm
