@@ -27,7 +27,6 @@ constexpr float kReserveRight = 80.0f;
 constexpr float kCounterUp = 35.0f;
 constexpr float kCounterWidth = 200.0f;
 constexpr float kCounterHeight = 80.0f;
-constexpr float kMovingSpeed = 3.0f;  // body speed above which the spread grows
 
 const Template* surfaceEffect(const std::string& tag, const ImpactEffects& e) {
     if (tag == Tag::Untagged) return e.untagged;
@@ -193,6 +192,7 @@ float bodySpeed(SceneObject* object) {
 }
 
 float driftInaccuracy(float current, float bodySpeed, bool firing, const InaccuracyDrift& drift) {
+    constexpr float kMovingSpeed = 3.0f;  // body speed above which the spread grows
     if (bodySpeed > kMovingSpeed) current += drift.decrease;
     if (firing)
         current += drift.increase;
