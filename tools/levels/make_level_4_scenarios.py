@@ -115,7 +115,8 @@ def in_play_shot():
 
 
 def main():
-    write_scenarios(sys.argv, [("level-4-clear.json", clear_scenario()), ("tank-by-name.json", tank_by_name_scenario())],
+    write_scenarios(sys.argv,
+                    [("level-4-clear.json", clear_scenario()), ("tank-by-name.json", tank_by_name_scenario())],
                     shots=[("level-4-in-play.json", in_play_shot())])
 
 
