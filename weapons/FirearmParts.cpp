@@ -186,4 +186,21 @@ void restoreViews(SceneObject* mainCamera, SceneObject* weaponCamera, float main
     if (Camera* held = cameraOn(weaponCamera)) held->fieldOfView = weaponFov;
 }
 
+float bodySpeed(SceneObject* object) {
+    RigidBody* body = object ? object->get<RigidBody>() : nullptr;
+    return body ? length(body->velocity()) : 0.0f;
+}
+
+float driftInaccuracy(float current, float bodySpeed, bool firing, const InaccuracyDrift& drift) {
+    constexpr float kMovingSpeed = 3.0f;  // body speed above which the spread grows
+    if (bodySpeed > kMovingSpeed) current += drift.decrease;
+    if (firing)
+        current += drift.increase;
+    else if (bodySpeed < kMovingSpeed)
+        current -= drift.decrease;
+    if (current >= drift.maximum) current = drift.maximum;
+    if (current <= drift.base) current = drift.base;
+    return current;
+}
+
 }  // namespace firearm

@@ -72,6 +72,21 @@ const GuiStyle* numberStyle(const GuiSkin* skin);
 void drawAmmoCounter(const SkinRef& skin, const char* caption, const std::string& loaded, int reserve);
 // A texture at half its pixel size in the centre of the screen.
 void drawHalfSizeCentred(const TextureRef& image);
+// How a firearm's inaccuracy drifts: steps per frame, deliberately not scaled by the frame time.
+struct InaccuracyDrift {
+    float increase;  // each frame of firing
+    float decrease;  // taken off each frame of standing still unfired; added each frame of moving
+    float base;
+    float maximum;
+};
+
+// The speed of the body on `object`, 0 without one.
+float bodySpeed(SceneObject* object);
+
+// One frame of the drift: moving adds `decrease`, firing adds `increase`, standing still without
+// firing takes `decrease` off; kept between base and maximum (the base wins where they cross).
+float driftInaccuracy(float current, float bodySpeed, bool firing, const InaccuracyDrift& drift);
+
 // The four crosshair pieces, spread by the inaccuracy.
 void drawSpreadCrosshair(const TextureRef& horizontal, const TextureRef& vertical, float triggerTime,
                          float adjustMaxCroshairSize);

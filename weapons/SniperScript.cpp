@@ -15,7 +15,6 @@
 #include "platform/gui/Gui.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
-#include "platform/physics/RigidBody.h"
 #include "weapons/HeldModelClips.h"
 
 namespace {
@@ -33,7 +32,6 @@ constexpr double kEmptyClickSeconds = 0.2;
 // Shots follow the view: a narrow cone, further narrowed by a third.
 constexpr float kSpreadRange = 0.05f;
 constexpr float kSpreadDivisor = 3.0f;
-constexpr float kMovingSpeed = 3.0f;
 constexpr float kWeaponCameraScopeFov = 40.0f;
 constexpr float kMainCameraFov = 60.0f;
 constexpr float kWeaponCameraFov = 50.0f;
@@ -189,15 +187,9 @@ void SniperScript::updateZoomAndBounds() {
 
 // Steps per frame, not per second, as the rifle's.
 void SniperScript::updateInaccuracy() {
-    RigidBody* body = player ? player->get<RigidBody>() : nullptr;
-    const float speed = body ? length(body->velocity()) : 0.0f;
-    if (speed > kMovingSpeed) triggerTime += inaccuracyDecreaseOverTime;
-    if (isFiring)
-        triggerTime += inaccuracyIncreaseOverTime;
-    else if (speed < kMovingSpeed)
-        triggerTime -= inaccuracyDecreaseOverTime;
-    if (triggerTime >= maximumInaccuracy) triggerTime = maximumInaccuracy;
-    if (triggerTime <= baseInaccuracy) triggerTime = baseInaccuracy;
+    triggerTime = firearm::driftInaccuracy(
+        triggerTime, firearm::bodySpeed(player.get()), isFiring,
+        {inaccuracyIncreaseOverTime, inaccuracyDecreaseOverTime, baseInaccuracy, maximumInaccuracy});
 }
 
 void SniperScript::onLateTick() {

@@ -19,6 +19,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
+#include "weapons/FirearmParts.h"
 #include "weapons/HeldModelClips.h"
 
 namespace {
@@ -27,7 +28,6 @@ constexpr float kMinShotPitch = 0.95f;
 constexpr float kMaxShotPitch = 1.05f;
 constexpr float kSpread = 0.01f;  // per unit of triggerTime, each axis
 constexpr double kModeSwitchSeconds = 0.6;
-constexpr float kMovingSpeed = 3.0f;  // body speed above which the spread grows
 // Field-of-view targets of the two cameras: aimed, then from the hip.
 constexpr float kAimedWeaponFov = 40.0f;
 constexpr float kHipMainFov = 60.0f;
@@ -248,15 +248,9 @@ void WeaponScriptNEW::zoom() {
 
 // Steps per frame, deliberately not scaled by the frame time.
 void WeaponScriptNEW::updateInaccuracy() {
-    RigidBody* body = player ? player->get<RigidBody>() : nullptr;
-    const float speed = body ? length(body->velocity()) : 0.0f;
-    if (speed > kMovingSpeed) triggerTime += inaccuracyDecreaseOverTime;
-    if (isFiring)
-        triggerTime += inaccuracyIncreaseOverTime;
-    else if (speed < kMovingSpeed)
-        triggerTime -= inaccuracyDecreaseOverTime;
-    if (triggerTime >= maximumInaccuracy) triggerTime = maximumInaccuracy;
-    if (triggerTime <= baseInaccuracy) triggerTime = baseInaccuracy;
+    triggerTime = firearm::driftInaccuracy(
+        triggerTime, firearm::bodySpeed(player.get()), isFiring,
+        {inaccuracyIncreaseOverTime, inaccuracyDecreaseOverTime, baseInaccuracy, maximumInaccuracy});
 }
 
 bool WeaponScriptNEW::nextShotDue() const { return nextFireTime > float(Clock::time()); }

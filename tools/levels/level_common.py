@@ -30,6 +30,40 @@ def hill(x, z, cx, cz, radius, amplitude):
     return amplitude * math.exp(-((x - cx) ** 2 + (z - cz) ** 2) / (radius * radius))
 
 
+def rim(x, z):
+    """The high ground that rises towards the world's edge and keeps the player in."""
+    return 8.0 * smoothstep(58, 78, max(abs(x), abs(z)))
+
+
+def eased(h, target, distance, inner, outer, share):
+    """`h` drawn `share` of the way to `target` within `inner` metres of a line, less so out to `outer`."""
+    if distance < outer:
+        h += (target - h) * (1 - smoothstep(inner, outer, distance)) * share
+    return h
+
+
+def levelled(h, x, z, places, plain):
+    """`h` with the level's flat places cut in. A place is ((x, z), radius, height) or
+    ((x, z), flat radius, radius, height): flat out to the flat radius (0.6 of the radius when not
+    given), blending into the ground by the radius; a height of None is the plain's at its centre."""
+    for place in places:
+        if len(place) == 3:
+            (cx, cz), radius, level = place
+            flat = radius * 0.6
+        else:
+            (cx, cz), flat, radius, level = place
+        k = 1 - smoothstep(flat, radius, math.hypot(x - cx, z - cz))
+        if k > 0:
+            target = level if level is not None else plain(cx, cz)
+            h += (target - h) * k
+    return h
+
+
+def within_height(h, height=HEIGHT):
+    """Kept inside what the height field can hold."""
+    return max(0.3, min(height - 0.1, h))
+
+
 class Terrain:
     """A square height field sampled from `ground(x, z)` (metres), read back as the engine's collider builds it."""
 
@@ -84,6 +118,36 @@ class Terrain:
             o["tag"] = tag
         return o
 
+    def piece(self, name, kind, x, z, yaw=0.0, collider=None):
+        """A ruin, building or prop of PIECES, with its usual tag and collider (or `collider`, a box)."""
+        tag, size, centre = PIECES[kind]
+        return self.model(name, kind, x, z, yaw, tag=tag, colliders=[box(*(collider or (size, centre)))])
+
+    def group(self, prefix, kind, centre, offsets, collider=None):
+        """Pieces named prefix1, prefix2... at (dx, dz) or (dx, dz, yaw) from `centre`."""
+        cx, cz = centre
+        return [self.piece("%s%d" % (prefix, i + 1), kind, cx + o[0], cz + o[1], *o[2:], collider=collider)
+                for i, o in enumerate(offsets)]
+
+    def pickups(self, boxes):
+        """(template, x, z) boxes lying on the ground, named by their template: RifleAmmo1, FirstAid6..."""
+        return [{"instance": kind, "name": "%s%d" % (kind, i + 1), "position": self.at(x, z, 0.15)}
+                for i, (kind, x, z) in enumerate(boxes)]
+
+    def launcher(self, point):
+        """The rocket launcher, lying still where it was left: look at it and press "e"."""
+        return {"instance": "RpgWorldModel", "name": "RpgPickup", "position": self.at(*point, 0.4),
+                "set": {".:RigidBody.kinematic": True}}
+
+    def supplies(self, health_packs, boxes, launcher=None):
+        """The rocket launcher (where a level has one), the health packs and the boxes of ammunition."""
+        out = [self.launcher(launcher)] if launcher else []
+        return out + self.instances("HealthPack", "HealthPack", health_packs, 0.3) + self.pickups(boxes)
+
+    def soldier(self, name, x, z, yaw, sight, spread, hit_points):
+        return {"instance": "Soldier", "name": name, "position": self.at(x, z, 0.0), "rotation": [0, yaw, 0],
+                "set": {".:Soldier.sightRange": sight, ".:Soldier.spread": spread, ".:Soldier.hitPoints": hit_points}}
+
     def instances(self, template, prefix, points, lift, first_bare=False):
         """One instance per point, named prefix1, prefix2...; (x, z, yaw) points are turned."""
         out = []
@@ -98,6 +162,20 @@ class Terrain:
 
 def box(size, centre):
     return {"type": "BoxCollider", "size": size, "center": centre}
+
+
+# Ruins, buildings and props: model -> (tag, collider box size, box centre).
+PIECES = {"ruin_wall": ("Concrete", [6.4, 2, 0.6], [0.25, 1, 0]), "ruin_pillar": ("Concrete", [1, 3.6, 1], [0, 1.8, 0]),
+          "rock_big": ("Concrete", [3, 1.6, 2.4], [0, 0.6, 0]), "hut": ("Wood", [4.4, 3, 4.4], [0, 1.5, 0]),
+          "crate": ("Wood", [1.04, 1, 1.04], [0, 0.5, 0]), "barrel": ("Metal", [0.7, 1, 0.7], [0, 0.5, 0])}
+
+# The launcher's shot, a rocket that counts its hits on what a level is meant to have destroyed by rockets.
+ROCKET_SHOT = "Main Camera/Weapon Camera/Weapons/RocketLauncher:WeaponScriptNEW.projectilePrefab"
+
+
+def level_rockets():
+    """The player's `set` that makes his launcher fire the levels' rocket."""
+    return {ROCKET_SHOT: {"template": "LevelRocket"}}
 
 
 def trunk(radius, height):
@@ -133,8 +211,8 @@ def vegetation(terrain, rng, plants, path_distance, keep_clear, wet=lambda x, z:
                 colliders = [trunk(*stem)]
                 tag = "Wood"
             elif kind == "rock_big":
-                colliders = [box([3, 1.6, 2.4], [0, 0.6, 0])]
-                tag = "Concrete"
+                tag, size, centre = PIECES[kind]
+                colliders = [box(size, centre)]
             out.append(terrain.model("%s %d" % (kind, placed), kind, x, z, rng.uniform(0, 360), scale, tag,
                                      colliders, lift=0.0))
             placed += 1
@@ -187,6 +265,11 @@ def write_scene(scene, file_name, argv):
         json.dump(scene, f, separators=(",", ":"))
         f.write("\n")
     return path
+
+
+def write_level(scene, file_name, argv, terrain, start):
+    path = write_scene(scene, file_name, argv)
+    print("wrote %s; start at %s, height %.3f" % (path, start, terrain.height(*start)))
 
 
 def seeded(seed):

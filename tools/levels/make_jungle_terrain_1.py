@@ -8,19 +8,19 @@ by a seeded generator and kept off the path, the river and the buildings, so
 the same file comes out on every run. Usage: make_jungle_terrain_1.py [ASSETS_DIR]"""
 import math
 import os
-import random
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from level_common import (HEIGHT, JUNGLE_PLANTS, Terrain, box, hill, level_objects, polyline_distance,  # noqa: E402
-                          smoothstep, vegetation as place_plants, write_scene)
+from level_common import (HEIGHT, JUNGLE_PLANTS, Terrain, eased, hill, level_objects, levelled,  # noqa: E402
+                          polyline_distance, rim, seeded, smoothstep, vegetation as place_plants, within_height,
+                          write_level)
 
 SEED = 1601
 SIZE = 160.0          # metres along x and z
 CELLS = 80            # height field cells along each side (2 m each)
-ORIGIN = (-SIZE / 2, -SIZE / 2)
 
 START = (-44.0, -62.0)
+START_YAW = 30
 START_HEIGHT = 3.0    # the landing clearing is flat at this height
 START_RISE = 20.0     # metres from the clearing's centre where its ring meets the ground around it
 # The path: the landing clearing, the south ruins, the river ford, the village, the temple.
@@ -46,29 +46,22 @@ def river_distance(x, z):
 
 def ground(x, z):
     """The designed height in metres, before it is sampled on the grid."""
-    h = 5.0 + 1.6 * math.sin(x / 17.0 + 1.0) * math.cos(z / 13.0) + 0.9 * math.sin((x + z) / 9.0)
+    h = ground_plain(x, z)
     h += hill(x, z, 45, -30, 16, 6) + hill(x, z, -48, 18, 18, 7) + hill(x, z, 52, 62, 14, 5) + hill(x, z, -20, -52, 10, 3)
-    edge = max(abs(x), abs(z))
-    h += 8.0 * smoothstep(58, 78, edge)
+    h += rim(x, z)
     # The river bed: deep in the open, a shallow ford where the path crosses.
     d = path_distance(x, z)
     depth = 3.2 * (1 - smoothstep(3, 10, river_distance(x, z)))
     depth *= 0.3 + 0.7 * smoothstep(6, 16, math.hypot(x - FORD[0], z - FORD[1]))
     h -= depth
     # The path is a gentle strip: its height follows a smoothed ground.
-    if d < 7:
-        smooth = 5.0 + hill(x, z, 45, -30, 16, 6) * 0.5 + hill(x, z, -20, -52, 10, 3) * 0.5 - depth
-        h += (smooth - h) * (1 - smoothstep(2.5, 7, d)) * 0.6
+    smooth = 5.0 + hill(x, z, 45, -30, 16, 6) * 0.5 + hill(x, z, -20, -52, 10, 3) * 0.5 - depth
+    h = eased(h, smooth, d, 2.5, 7, 0.6)
     # Flat ground for the landing clearing, the village and the temple yard. The clearing is sunk
     # into the rim, so it rises to the ground around it over a wide ring: a player walks out of it
     # (the steep ring a narrow one made held him in).
-    for (cx, cz), flat, radius, level in ((START, 7.2, START_RISE, START_HEIGHT), (VILLAGE, 8.4, 14, None),
-                                          (TEMPLE, 7.2, 12, None), (SOUTH_RUINS, 5.4, 9, None)):
-        k = 1 - smoothstep(flat, radius, math.hypot(x - cx, z - cz))
-        if k > 0:
-            target = level if level is not None else ground_plain(cx, cz)
-            h += (target - h) * k
-    return max(0.3, min(HEIGHT - 0.1, h))
+    return within_height(levelled(h, x, z, ((START, 7.2, START_RISE, START_HEIGHT), (VILLAGE, 8.4, 14, None),
+                                       (TEMPLE, 7.2, 12, None), (SOUTH_RUINS, 5.4, 9, None)), ground_plain))
 
 
 def ground_plain(x, z):
@@ -76,44 +69,24 @@ def ground_plain(x, z):
 
 
 TERRAIN = Terrain(ground, SIZE, CELLS, HEIGHT)
-GRID = TERRAIN.grid
 height = TERRAIN.height
 at = TERRAIN.at
-model = TERRAIN.model
 
 
-# Buildings: (name, model, x, z, yaw, tag, collider size, collider centre).
 def structures():
-    out = []
-    sx, sz = SOUTH_RUINS
-    for i, (dx, dz, yaw) in enumerate(((-5, 3, 0), (5, 4, 15), (-6, -4, 90), (4, -5, 80))):
-        out.append(model("SouthRuinWall%d" % (i + 1), "ruin_wall", sx + dx, sz + dz, yaw, tag="Concrete",
-                         colliders=[box([6.4, 2, 0.6], [0.25, 1, 0])]))
-    for i, (dx, dz) in enumerate(((-2, 6), (2, -7), (7, 0))):
-        out.append(model("SouthRuinPillar%d" % (i + 1), "ruin_pillar", sx + dx, sz + dz, tag="Concrete",
-                         colliders=[box([1, 3.6, 1], [0, 1.8, 0])]))
-    vx, vz = VILLAGE
-    for i, (dx, dz, yaw) in enumerate(((-8, 4, 20), (7, 6, 200), (-4, -8, 110), (9, -6, 290), (0, 10, 160))):
-        out.append(model("Hut%d" % (i + 1), "hut", vx + dx, vz + dz, yaw, tag="Wood",
-                         colliders=[box([4.4, 3, 4.4], [0, 1.5, 0])]))
-    for i, (dx, dz, yaw) in enumerate(((3, 0, 0), (-2, 3, 40), (-6, -2, 0))):
-        out.append(model("VillageCrate%d" % (i + 1), "crate", vx + dx, vz + dz, yaw, tag="Wood",
-                         colliders=[box([1.04, 1, 1.04], [0, 0.5, 0])]))
-    tx, tz = TEMPLE
-    for i, (dx, dz, yaw) in enumerate(((-7, 5, 0), (0, 7, 0), (7, 5, 0), (-9, -2, 90), (9, -2, 90))):
-        out.append(model("TempleWall%d" % (i + 1), "ruin_wall", tx + dx, tz + dz, yaw, tag="Concrete",
-                         colliders=[box([6.4, 2, 0.6], [0.25, 1, 0])]))
+    group = TERRAIN.group
+    out = group("SouthRuinWall", "ruin_wall", SOUTH_RUINS, ((-5, 3, 0), (5, 4, 15), (-6, -4, 90), (4, -5, 80)))
+    out += group("SouthRuinPillar", "ruin_pillar", SOUTH_RUINS, ((-2, 6), (2, -7), (7, 0)))
+    out += group("Hut", "hut", VILLAGE, ((-8, 4, 20), (7, 6, 200), (-4, -8, 110), (9, -6, 290), (0, 10, 160)))
+    out += group("VillageCrate", "crate", VILLAGE, ((3, 0, 0), (-2, 3, 40), (-6, -2, 0)))
+    out += group("TempleWall", "ruin_wall", TEMPLE, ((-7, 5, 0), (0, 7, 0), (7, 5, 0), (-9, -2, 90), (9, -2, 90)))
     # The temple's south front: two walls and the gate between them, opened by the switch beside it
     # (use it, or shoot it).
-    for i, dx in enumerate((-6.2, 6.2)):
-        out.append(model("TempleFront%d" % (i + 1), "ruin_wall", tx + dx, tz - 7, 0, tag="Concrete",
-                         colliders=[box([6.4, 2, 0.6], [0.25, 1, 0])]))
+    tx, tz = TEMPLE
+    out += group("TempleFront", "ruin_wall", TEMPLE, ((-6.2, -7, 0), (6.2, -7, 0)))
     out.append({"instance": "Gate", "name": "TempleGate", "position": at(tx - 0.64, tz - 7)})
-    for i, (dx, dz) in enumerate(((-5, -4), (5, -4), (-3, 2), (3, 2))):
-        out.append(model("TemplePillar%d" % (i + 1), "ruin_pillar", tx + dx, tz + dz, tag="Concrete",
-                         colliders=[box([1, 3.6, 1], [0, 1.8, 0])]))
-    out.append(model("FordStones", "rock_big", FORD[0] + 5, FORD[1] + 1, 30, tag="Concrete",
-                     colliders=[box([3, 1.6, 2.4], [0, 0.6, 0])]))
+    out += group("TemplePillar", "ruin_pillar", TEMPLE, ((-5, -4), (5, -4), (-3, 2), (3, 2)))
+    out.append(TERRAIN.piece("FordStones", "rock_big", FORD[0] + 5, FORD[1] + 1, 30))
     return out
 
 
@@ -145,32 +118,20 @@ WEAPON_PICKUPS = [("Shotgun", -33, -45), ("Sniper", -40, -51), ("Machete", -2, -
 
 
 def actors():
-    out = []
-    for i, (x, z) in enumerate(WAYPOINTS):
-        out.append({"instance": "Waypoint", "name": "Waypoint%d" % (i + 1), "position": at(x, z, 1.0)})
-    for i, (x, z) in enumerate(ZOMBIES):
-        out.append({"instance": "LevelZombie", "name": "Zombie%d" % (i + 1), "position": at(x, z, 1.0)})
-    for i, (x, z) in enumerate(BEASTS):
-        out.append({"instance": "LevelBeast", "name": "Beast%d" % (i + 1), "position": at(x, z, 0.6)})
-    for i, (x, z, yaw) in enumerate(SENTRIES):
-        out.append({"instance": "LevelSentryGun", "name": "SentryGun", "position": at(x, z, 0.0),
-                    "rotation": [0, yaw, 0]} if i == 0 else
-                   {"instance": "LevelSentryGun", "name": "SentryGun%d" % (i + 1), "position": at(x, z, 0.0),
-                    "rotation": [0, yaw, 0]})
-    for i, (x, z) in enumerate(HEALTH_PACKS):
-        out.append({"instance": "HealthPack", "name": "HealthPack%d" % (i + 1), "position": at(x, z, 0.3)})
-    for i, (kind, x, z) in enumerate(AMMO):
-        out.append({"instance": kind, "name": "%s%d" % (kind, i + 1), "position": at(x, z, 0.15)})
+    out = TERRAIN.instances("Waypoint", "Waypoint", WAYPOINTS, 1.0)
+    out += TERRAIN.instances("LevelZombie", "Zombie", ZOMBIES, 1.0)
+    out += TERRAIN.instances("LevelBeast", "Beast", BEASTS, 0.6)
+    out += TERRAIN.instances("LevelSentryGun", "SentryGun", SENTRIES, 0.0, first_bare=True)
+    out += TERRAIN.supplies(HEALTH_PACKS, AMMO)
     for kind, x, z in WEAPON_PICKUPS:
         out.append({"instance": kind + "WorldModel", "name": kind + "Pickup", "position": at(x, z, 0.3)})
-    for i, (x, z) in enumerate(MINES):
-        out.append({"instance": "LandMine", "name": "LandMine%d" % (i + 1), "position": at(x, z, 0.02)})
+    out += TERRAIN.instances("LandMine", "LandMine", MINES, 0.02)
     return out
 
 
 def scene():
-    rng = random.Random(SEED)
-    objects = level_objects(TERRAIN, START, 30,
+    rng = seeded(SEED)
+    objects = level_objects(TERRAIN, START, START_YAW,
                             "Clear the jungle: kill every zombie and beast, destroy the three sentry guns",
                             "JungleTerrain2")
     objects += structures() + actors() + vegetation(rng)
@@ -178,8 +139,7 @@ def scene():
 
 
 def main():
-    path = write_scene(scene(), "jungle-terrain-1.scene.json", sys.argv)
-    print("wrote %s; start at %s, height %.3f" % (path, START, height(*START)))
+    write_level(scene(), "jungle-terrain-1.scene.json", sys.argv, TERRAIN, START)
 
 
 if __name__ == "__main__":

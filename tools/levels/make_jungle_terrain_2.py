@@ -11,8 +11,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from level_common import (HEIGHT, JUNGLE_PLANTS, Terrain, box, hill, level_objects, polyline_distance,  # noqa: E402
-                          seeded, smoothstep, vegetation as place_plants, write_scene)
+from level_common import (HEIGHT, JUNGLE_PLANTS, Terrain, eased, hill, level_objects, levelled,  # noqa: E402
+                          polyline_distance, rim, seeded, smoothstep, vegetation as place_plants, within_height,
+                          write_level)
 
 SEED = 2602
 SIZE = 160.0
@@ -61,48 +62,30 @@ def plain(x, z):
 def ground(x, z):
     h = plain(x, z)
     h += hill(x, z, 50, -10, 18, 6) + hill(x, z, -52, -40, 16, 6) + hill(x, z, -46, 52, 14, 5)
-    h += 8.0 * smoothstep(58, 78, max(abs(x), abs(z)))
+    h += rim(x, z)
     # The river bed runs the valley's length; it is shallow where the path fords it.
     depth = 3.6 * (1 - smoothstep(4, 11, river_distance(x, z)))
     for fx, fz in FORDS:
         depth *= 0.3 + 0.7 * smoothstep(4, 12, math.hypot(x - fx, z - fz))
     h -= depth
-    d = path_distance(x, z)
-    if d < 7:
-        h += (plain(x, z) - depth - h) * (1 - smoothstep(2.5, 7, d)) * 0.6
-    for (cx, cz), radius, level in ((START, 12, START_HEIGHT), (PUMP_HOUSE, 12, None), (WEST_CAMP, 9, None)):
-        k = 1 - smoothstep(radius * 0.6, radius, math.hypot(x - cx, z - cz))
-        if k > 0:
-            target = level if level is not None else plain(cx, cz)
-            h += (target - h) * k
-    return max(0.3, min(HEIGHT - 0.1, h))
+    h = eased(h, plain(x, z) - depth, path_distance(x, z), 2.5, 7, 0.6)
+    return within_height(levelled(h, x, z, ((START, 12, START_HEIGHT), (PUMP_HOUSE, 12, None),
+                                            (WEST_CAMP, 9, None)), plain))
 
 
 TERRAIN = Terrain(ground, SIZE, CELLS, HEIGHT)
 height = TERRAIN.height
 at = TERRAIN.at
-model = TERRAIN.model
 
 
 def structures():
-    out = []
-    px, pz = PUMP_HOUSE
-    for i, (dx, dz, yaw) in enumerate(((-6, 4, 0), (6, 4, 0), (-8, -3, 90))):
-        out.append(model("PumpHouseWall%d" % (i + 1), "ruin_wall", px + dx, pz + dz, yaw, tag="Concrete",
-                         colliders=[box([6.4, 2, 0.6], [0.25, 1, 0])]))
-    for i, (dx, dz) in enumerate(((-3, -5), (4, -5))):
-        out.append(model("PumpHousePillar%d" % (i + 1), "ruin_pillar", px + dx, pz + dz, tag="Concrete",
-                         colliders=[box([1, 3.6, 1], [0, 1.8, 0])]))
-    wx, wz = WEST_CAMP
-    for i, (dx, dz, yaw) in enumerate(((-4, 3, 60), (3, -4, 240))):
-        out.append(model("CampHut%d" % (i + 1), "hut", wx + dx, wz + dz, yaw, tag="Wood",
-                         colliders=[box([4.4, 3, 4.4], [0, 1.5, 0])]))
-    for i, (dx, dz, yaw) in enumerate(((2, 2, 0), (-1, -2, 30))):
-        out.append(model("Crate%d" % (i + 1), "crate", wx + dx, wz + dz, yaw, tag="Wood",
-                         colliders=[box([1.04, 1, 1.04], [0, 0.5, 0])]))
+    group = TERRAIN.group
+    out = group("PumpHouseWall", "ruin_wall", PUMP_HOUSE, ((-6, 4, 0), (6, 4, 0), (-8, -3, 90)))
+    out += group("PumpHousePillar", "ruin_pillar", PUMP_HOUSE, ((-3, -5), (4, -5)))
+    out += group("CampHut", "hut", WEST_CAMP, ((-4, 3, 60), (3, -4, 240)))
+    out += group("Crate", "crate", WEST_CAMP, ((2, 2, 0), (-1, -2, 30)))
     for i, (fx, fz) in enumerate(FORDS):
-        out.append(model("FordStones%d" % (i + 1), "rock_big", fx + 5, fz + 2, 30 + 50 * i, tag="Concrete",
-                         colliders=[box([3, 1.6, 2.4], [0, 0.6, 0])]))
+        out.append(TERRAIN.piece("FordStones%d" % (i + 1), "rock_big", fx + 5, fz + 2, 30 + 50 * i))
     return out
 
 
@@ -124,9 +107,7 @@ def actors():
     out = TERRAIN.instances("Waypoint", "Waypoint", WAYPOINTS, 1.0)
     out += TERRAIN.instances("LevelZombie", "Zombie", ZOMBIES, 1.0)
     out += TERRAIN.instances("LevelSentryGun", "SentryGun", SENTRIES, 0.0, first_bare=True)
-    out += TERRAIN.instances("HealthPack", "HealthPack", HEALTH_PACKS, 0.3)
-    for i, (kind, x, z) in enumerate(AMMO):
-        out.append({"instance": kind, "name": "%s%d" % (kind, i + 1), "position": at(x, z, 0.15)})
+    out += TERRAIN.supplies(HEALTH_PACKS, AMMO)
     out += TERRAIN.instances("LandMine", "LandMine", MINES, 0.02)
     return out
 
@@ -142,8 +123,7 @@ def scene():
 
 
 def main():
-    path = write_scene(scene(), "jungle-terrain-2.scene.json", sys.argv)
-    print("wrote %s; start at %s, height %.3f" % (path, START, height(*START)))
+    write_level(scene(), "jungle-terrain-2.scene.json", sys.argv, TERRAIN, START)
 
 
 if __name__ == "__main__":

@@ -11,8 +11,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from level_common import (HEIGHT, Terrain, hill, level_objects, polyline_distance,  # noqa: E402
-                          seeded, smoothstep, vegetation as place_plants, write_scene)
+from level_common import (Terrain, hill, level_objects, level_rockets, levelled, polyline_distance,  # noqa: E402
+                          rim, seeded, smoothstep, vegetation as place_plants, within_height, write_level)
 
 SEED = 3603
 SIZE = 160.0
@@ -37,26 +37,18 @@ def plain(x, z):
 def ground(x, z):
     h = plain(x, z)
     h += hill(x, z, 44, -40, 22, 4) + hill(x, z, -46, 30, 24, 5) + hill(x, z, 50, 50, 14, 3)
-    h += 8.0 * smoothstep(58, 78, max(abs(x), abs(z)))
+    h += rim(x, z)
     h -= 2.4 * (1 - smoothstep(3, 9, math.hypot(x - WATER_HOLE[0], z - WATER_HOLE[1])))
-    for (cx, cz), radius, level in ((START, 12, START_HEIGHT), (VEHICLE_PARK, 14, None)):
-        k = 1 - smoothstep(radius * 0.6, radius, math.hypot(x - cx, z - cz))
-        if k > 0:
-            target = level if level is not None else plain(cx, cz)
-            h += (target - h) * k
-    return max(0.3, min(HEIGHT - 0.1, h))
+    return within_height(levelled(h, x, z, ((START, 12, START_HEIGHT), (VEHICLE_PARK, 14, None)), plain))
 
 
-TERRAIN = Terrain(ground, SIZE, CELLS, HEIGHT)
+TERRAIN = Terrain(ground, SIZE, CELLS)
 height = TERRAIN.height
-at = TERRAIN.at
 
 # The savanna is grass with scattered trees: few trunks, long sight lines.
 PLANTS = [("tree_broadleaf", 45, (1.0, 1.5), (0.35, 6)), ("palm", 25, (0.9, 1.2), (0.25, 6)),
           ("bush", 160, (0.6, 1.2), None), ("grass", 1600, (1.0, 1.8), None),
           ("rock_small", 90, (0.7, 1.6), None), ("rock_big", 25, (0.6, 1.2), None)]
-# The launcher's shot, a rocket that counts its hits on the jeeps.
-ROCKET_SHOT = "Main Camera/Weapon Camera/Weapons/RocketLauncher:WeaponScriptNEW.projectilePrefab"
 KEEP_CLEAR = [(START, 13), (VEHICLE_PARK, 15), (WATER_HOLE, 9)]
 
 WAYPOINTS = [(-36, -44), (-20, -30), (-30, -16), (-8, -22), (6, -14), (16, 4), (30, 0), (26, 18), (36, 26),
@@ -74,12 +66,8 @@ def actors():
     out = TERRAIN.instances("Waypoint", "Waypoint", WAYPOINTS, 1.0)
     out += TERRAIN.instances("LevelBeast", "Beast", BEASTS, 0.6)
     out += TERRAIN.instances("EnemyJeep", "EnemyJeep", VEHICLES, 0.0)
-    # The launcher the jeeps call for, lying in the landing clearing: look at it and press "e".
-    out.append({"instance": "RpgWorldModel", "name": "RpgPickup", "position": at(*LAUNCHER, 0.4),
-                "set": {".:RigidBody.kinematic": True}})
-    out += TERRAIN.instances("HealthPack", "HealthPack", HEALTH_PACKS, 0.3)
-    for i, (kind, x, z) in enumerate(AMMO):
-        out.append({"instance": kind, "name": "%s%d" % (kind, i + 1), "position": at(x, z, 0.15)})
+    # The launcher the jeeps call for lies in the landing clearing.
+    out += TERRAIN.supplies(HEALTH_PACKS, AMMO, LAUNCHER)
     return out
 
 
@@ -88,7 +76,7 @@ def scene():
     objects = level_objects(TERRAIN, START, START_YAW,
                             "Cross the savanna: kill every beast, destroy the enemy's jeeps with rockets",
                             "JungleTerrain4", objectives=["Enemy", "Vehicle"],
-                            player_set={ROCKET_SHOT: {"template": "LevelRocket"}})
+                            player_set=level_rockets())
     objects += actors()
     objects += place_plants(TERRAIN, rng, PLANTS, path_distance, KEEP_CLEAR)
     return {"scene": "JungleTerrain3", "buildIndex": 4,
@@ -96,8 +84,7 @@ def scene():
 
 
 def main():
-    path = write_scene(scene(), "jungle-terrain-3.scene.json", sys.argv)
-    print("wrote %s; start at %s, height %.3f" % (path, START, height(*START)))
+    write_level(scene(), "jungle-terrain-3.scene.json", sys.argv, TERRAIN, START)
 
 
 if __name__ == "__main__":

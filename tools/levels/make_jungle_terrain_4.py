@@ -14,8 +14,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from level_common import (HEIGHT, JUNGLE_PLANTS, Terrain, box, hill, level_objects, markers_last,  # noqa: E402
-                          polyline_distance, seeded, smoothstep, vegetation as place_plants, write_scene)
+from level_common import (JUNGLE_PLANTS, Terrain, box, eased, hill, level_objects,  # noqa: E402
+                          level_rockets, levelled, markers_last, polyline_distance, rim, seeded,
+                          vegetation as place_plants, within_height, write_level)
 
 SEED = 4604
 SIZE = 160.0
@@ -44,11 +45,8 @@ def rolling(x, z):
     """The hills, the rim and the path before the flat places are cut in."""
     h = plain(x, z)
     h += hill(x, z, 42, -34, 18, 6) + hill(x, z, -50, 14, 18, 6) + hill(x, z, 48, 62, 14, 5)
-    h += 8.0 * smoothstep(58, 78, max(abs(x), abs(z)))
-    d = path_distance(x, z)
-    if d < 7:
-        h += (plain(x, z) - h) * (1 - smoothstep(2.5, 7, d)) * 0.6
-    return h
+    h += rim(x, z)
+    return eased(h, plain(x, z), path_distance(x, z), 2.5, 7, 0.6)
 
 
 # The landing clearing is levelled at the height of the ground around it.
@@ -59,58 +57,34 @@ def ground(x, z):
     h = rolling(x, z)
     # The temple stands on a low terrace; the plaza ramps up to it.
     terrace = plain(*TEMPLE) + 0.8
-    for (cx, cz), radius, level in ((START, 12, START_HEIGHT), (SHRINE, 10, None), (PLAZA, 12, terrace),
-                                    (TEMPLE, 17, terrace), (TANK_YARD, 12, None)):
-        k = 1 - smoothstep(radius * 0.6, radius, math.hypot(x - cx, z - cz))
-        if k > 0:
-            target = level if level is not None else plain(cx, cz)
-            h += (target - h) * k
-    return max(0.3, min(HEIGHT - 0.1, h))
+    return within_height(levelled(h, x, z, ((START, 12, START_HEIGHT), (SHRINE, 10, None), (PLAZA, 12, terrace),
+                                       (TEMPLE, 17, terrace), (TANK_YARD, 12, None)), plain))
 
 
-TERRAIN = Terrain(ground, SIZE, CELLS, HEIGHT)
+TERRAIN = Terrain(ground, SIZE, CELLS)
 height = TERRAIN.height
 at = TERRAIN.at
-model = TERRAIN.model
 
-WALL = [box([6.4, 2, 0.6], [0.25, 1, 0])]
-PILLAR = [box([1, 3.6, 1], [0, 1.8, 0])]
+BIG_BARREL = ([0.8, 1.2, 0.8], [0, 0.6, 0])
 
 
 def structures():
-    out = []
-    sx, sz = SHRINE
-    for i, (dx, dz, yaw) in enumerate(((-4, 3, 10), (4, 4, 350), (-5, -4, 95))):
-        out.append(model("ShrineWall%d" % (i + 1), "ruin_wall", sx + dx, sz + dz, yaw, tag="Concrete", colliders=WALL))
-    for i, (dx, dz) in enumerate(((0, 6), (5, -3), (-1, -6))):
-        out.append(model("ShrinePillar%d" % (i + 1), "ruin_pillar", sx + dx, sz + dz, tag="Concrete",
-                         colliders=PILLAR))
+    group = TERRAIN.group
+    out = group("ShrineWall", "ruin_wall", SHRINE, ((-4, 3, 10), (4, 4, 350), (-5, -4, 95)))
+    out += group("ShrinePillar", "ruin_pillar", SHRINE, ((0, 6), (5, -3), (-1, -6)))
     tx, tz = TEMPLE
     # The enclosure: a back wall of three, two sides of two, a front of two either side of the gate.
-    walls = [(-6.4, 8, 0), (0, 8, 0), (6.4, 8, 0), (-9.6, 4.5, 90), (-9.6, -1.9, 90), (9.6, 4.5, 90),
-             (9.6, -1.9, 90), (-6.2, -5.2, 0), (6.2, -5.2, 0)]
-    for i, (dx, dz, yaw) in enumerate(walls):
-        out.append(model("TempleWall%d" % (i + 1), "ruin_wall", tx + dx, tz + dz, yaw, tag="Concrete",
-                         colliders=WALL))
+    out += group("TempleWall", "ruin_wall", TEMPLE,
+                 ((-6.4, 8, 0), (0, 8, 0), (6.4, 8, 0), (-9.6, 4.5, 90), (-9.6, -1.9, 90), (9.6, 4.5, 90),
+                  (9.6, -1.9, 90), (-6.2, -5.2, 0), (6.2, -5.2, 0)))
     out.append({"instance": "Gate", "name": "TempleGate", "position": at(tx - 0.64, tz - 5.2)})
     # The colonnade before the front and the broken columns in the court.
-    for i, (dx, dz) in enumerate(((-8, -9), (-4, -10), (4, -10), (8, -9), (-4, 3), (4, 3))):
-        out.append(model("TemplePillar%d" % (i + 1), "ruin_pillar", tx + dx, tz + dz, tag="Concrete",
-                         colliders=PILLAR))
+    out += group("TemplePillar", "ruin_pillar", TEMPLE, ((-8, -9), (-4, -10), (4, -10), (8, -9), (-4, 3), (4, 3)))
     # Cover on the plaza: fallen blocks and crates the soldiers crouch behind.
-    px, pz = PLAZA
-    for i, (dx, dz, yaw) in enumerate(((-4, -2, 20), (4, -2, 70), (0, -10, 0))):
-        out.append(model("PlazaBlock%d" % (i + 1), "rock_big", px + dx, pz + dz, yaw, tag="Concrete",
-                         colliders=[box([3, 1.6, 2.4], [0, 0.6, 0])]))
-    for i, (dx, dz, yaw) in enumerate(((-14, 2, 15), (14, 2, 40))):
-        out.append(model("PlazaCrate%d" % (i + 1), "crate", px + dx, pz + dz, yaw, tag="Wood",
-                         colliders=[box([1.04, 1, 1.04], [0, 0.5, 0])]))
-    yx, yz = TANK_YARD
-    for i, (dx, dz, yaw) in enumerate(((6, 4, 90), (0, 8, 0))):
-        out.append(model("YardWall%d" % (i + 1), "ruin_wall", yx + dx, yz + dz, yaw, tag="Concrete", colliders=WALL))
-    for i, (dx, dz, yaw) in enumerate(((-5, 6, 10), (4, -6, 60))):
-        out.append(model("YardBarrel%d" % (i + 1), "barrel", yx + dx, yz + dz, yaw, tag="Metal",
-                         colliders=[box([0.8, 1.2, 0.8], [0, 0.6, 0])]))
+    out += group("PlazaBlock", "rock_big", PLAZA, ((-4, -2, 20), (4, -2, 70), (0, -10, 0)))
+    out += group("PlazaCrate", "crate", PLAZA, ((-14, 2, 15), (14, 2, 40)))
+    out += group("YardWall", "ruin_wall", TANK_YARD, ((6, 4, 90), (0, 8, 0)))
+    out += group("YardBarrel", "barrel", TANK_YARD, ((-5, 6, 10), (4, -6, 60)), collider=BIG_BARREL)
     return out
 
 
@@ -142,8 +116,8 @@ HIT_POINTS = 60
 
 
 def soldier(name, x, z, yaw, patrol=(), extra=None):
-    o = {"instance": "Soldier", "name": name, "position": at(x, z, 0.0), "rotation": [0, yaw, 0],
-         "set": {".:Soldier.sightRange": SIGHT, ".:Soldier.spread": SPREAD, ".:Soldier.hitPoints": HIT_POINTS}, "components": [extra] if extra else []}
+    o = TERRAIN.soldier(name, x, z, yaw, SIGHT, SPREAD, HIT_POINTS)
+    o["components"] = [extra] if extra else []
     if patrol:
         o["set"][".:Soldier.patrolPoints"] = [{"object": "%sPatrol%d" % (name, i + 1)} for i in range(len(patrol))]
     return o
@@ -194,17 +168,9 @@ def actors():
                 "extend": {"Turret": {"components": [box([2.2, 0.8, 2.8], [0, 0, 0])]}},
                 "set": {".:EnemyAI.followDistance": 55, ".:EnemyAI.minAttackDistance": 14,
                         ".:EnemyAI.maxAttackDistance": 36}})
-    # The launcher the tank calls for, lying in the landing clearing: look at it and press "e".
-    out.append({"instance": "RpgWorldModel", "name": "RpgPickup", "position": at(*LAUNCHER, 0.4),
-                "set": {".:RigidBody.kinematic": True}})
-    out += TERRAIN.instances("HealthPack", "HealthPack", HEALTH_PACKS, 0.3)
-    for i, (kind, x, z) in enumerate(AMMO):
-        out.append({"instance": kind, "name": "%s%d" % (kind, i + 1), "position": at(x, z, 0.15)})
+    # The launcher the tank calls for lies in the landing clearing.
+    out += TERRAIN.supplies(HEALTH_PACKS, AMMO, LAUNCHER)
     return out
-
-
-# The launcher's shot, a rocket that counts its hits on the tank and the sentry guns.
-ROCKET_SHOT = "Main Camera/Weapon Camera/Weapons/RocketLauncher:WeaponScriptNEW.projectilePrefab"
 
 
 def scene():
@@ -212,7 +178,7 @@ def scene():
     objects = level_objects(TERRAIN, START, START_YAW,
                             "Take the temple: kill every soldier, destroy the sentry guns and the tank",
                             "JungleTerrain5", objectives=["Enemy", "MachineGun", "EnemyTank"],
-                            player_set={ROCKET_SHOT: {"template": "LevelRocket"}})
+                            player_set=level_rockets())
     objects += structures() + actors()
     objects += place_plants(TERRAIN, rng, JUNGLE_PLANTS, path_distance, KEEP_CLEAR)
     return {"scene": "JungleTerrain4", "buildIndex": 5,
@@ -222,8 +188,7 @@ def scene():
 
 
 def main():
-    path = write_scene(scene(), "jungle-terrain-4.scene.json", sys.argv)
-    print("wrote %s; start at %s, height %.3f" % (path, START, height(*START)))
+    write_level(scene(), "jungle-terrain-4.scene.json", sys.argv, TERRAIN, START)
 
 
 if __name__ == "__main__":

@@ -18,8 +18,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from level_common import (HEIGHT, Terrain, box, hill, level_objects, markers_last,  # noqa: E402
-                          polyline_distance, seeded, smoothstep, vegetation as place_plants, write_scene)
+from level_common import (Terrain, eased, hill, level_objects, level_rockets, levelled, markers_last,  # noqa: E402
+                          polyline_distance, rim, seeded, smoothstep, vegetation as place_plants, within_height,
+                          write_level)
 
 SEED = 6606
 SIZE = 160.0
@@ -62,38 +63,18 @@ def ground(x, z):
     h = plain(x, z)
     # The hill between the lake and the base hides one from the other; the ridges keep to the west.
     h += hill(x, z, 16, 22, 16, 6) + hill(x, z, -66, 0, 10, 4) + hill(x, z, 64, -60, 12, 4)
-    h += 8.0 * smoothstep(58, 78, max(abs(x), abs(z)))
+    h += rim(x, z)
     # The lake: a bowl that falls away from the shore to its bed.
     h += (LAKE_BED - h) * (1 - smoothstep(-12, 2, lake_distance(x, z)))
     # The road is kept gentle for the car: its height follows the plain.
-    d = road_distance(x, z)
-    if d < 8:
-        h += (plain(x, z) - h) * (1 - smoothstep(3, 8, d)) * 0.8
-    for (cx, cz), radius, level in ((START, 13, START_HEIGHT), (MOTOR_POOL, 14, None), (TEMPLE, 13, None),
-                                    (HELIPAD, 8, None), (BASE, 16, None)):
-        k = 1 - smoothstep(radius * 0.6, radius, math.hypot(x - cx, z - cz))
-        if k > 0:
-            target = level if level is not None else plain(cx, cz)
-            h += (target - h) * k
-    return max(0.3, min(HEIGHT - 0.1, h))
+    h = eased(h, plain(x, z), road_distance(x, z), 3, 8, 0.8)
+    return within_height(levelled(h, x, z, ((START, 13, START_HEIGHT), (MOTOR_POOL, 14, None), (TEMPLE, 13, None),
+                                       (HELIPAD, 8, None), (BASE, 16, None)), plain))
 
 
-TERRAIN = Terrain(ground, SIZE, CELLS, HEIGHT)
+TERRAIN = Terrain(ground, SIZE, CELLS)
 height = TERRAIN.height
 at = TERRAIN.at
-model = TERRAIN.model
-
-
-def wall(name, x, z, yaw):
-    return model(name, "ruin_wall", x, z, yaw, tag="Concrete", colliders=[box([6.4, 2, 0.6], [0.25, 1, 0])])
-
-
-def pillar(name, x, z):
-    return model(name, "ruin_pillar", x, z, tag="Concrete", colliders=[box([1, 3.6, 1], [0, 1.8, 0])])
-
-
-def crate(name, x, z, yaw):
-    return model(name, "crate", x, z, yaw, tag="Wood", colliders=[box([1.04, 1, 1.04], [0, 0.5, 0])])
 
 
 WATER_LEVEL = 3.0
@@ -107,29 +88,16 @@ def water():
 
 
 def structures():
+    group = TERRAIN.group
     out = [water()]
-    tx, tz = TEMPLE
-    for i, (dx, dz, yaw) in enumerate(((-7, 6, 0), (1, 8, 0), (-10, -1, 90), (6, -7, 0))):
-        out.append(wall("TempleWall%d" % (i + 1), tx + dx, tz + dz, yaw))
-    for i, (dx, dz) in enumerate(((-5, -4), (4, 3), (-3, 3))):
-        out.append(pillar("TemplePillar%d" % (i + 1), tx + dx, tz + dz))
-    mx, mz = MOTOR_POOL
-    for i, (dx, dz, yaw) in enumerate(((-4, 8, 20), (6, 6, 200))):
-        out.append(model("PoolHut%d" % (i + 1), "hut", mx + dx, mz + dz, yaw, tag="Wood",
-                         colliders=[box([4.4, 3, 4.4], [0, 1.5, 0])]))
-    for i, (dx, dz, yaw) in enumerate(((0, -9, 0), (2, -8, 35), (9, -2, 10))):
-        out.append(crate("PoolCrate%d" % (i + 1), mx + dx, mz + dz, yaw))
-    for i, (dx, dz) in enumerate(((-1, -10), (10, 0))):
-        out.append(model("PoolBarrel%d" % (i + 1), "barrel", mx + dx, mz + dz, tag="Metal",
-                         colliders=[box([0.7, 1, 0.7], [0, 0.5, 0])]))
-    bx, bz = BASE
-    for i, (dx, dz, yaw) in enumerate(((-10, 8, 0), (0, 12, 0), (10, 8, 0), (13, -2, 90))):
-        out.append(wall("BaseWall%d" % (i + 1), bx + dx, bz + dz, yaw))
-    for i, (dx, dz, yaw) in enumerate(((-8, -4, 120), (7, 4, 250))):
-        out.append(model("BaseHut%d" % (i + 1), "hut", bx + dx, bz + dz, yaw, tag="Wood",
-                         colliders=[box([4.4, 3, 4.4], [0, 1.5, 0])]))
-    for i, (dx, dz, yaw) in enumerate(((-3, 6, 0), (-2, 5, 40), (4, -6, 15))):
-        out.append(crate("BaseCrate%d" % (i + 1), bx + dx, bz + dz, yaw))
+    out += group("TempleWall", "ruin_wall", TEMPLE, ((-7, 6, 0), (1, 8, 0), (-10, -1, 90), (6, -7, 0)))
+    out += group("TemplePillar", "ruin_pillar", TEMPLE, ((-5, -4), (4, 3), (-3, 3)))
+    out += group("PoolHut", "hut", MOTOR_POOL, ((-4, 8, 20), (6, 6, 200)))
+    out += group("PoolCrate", "crate", MOTOR_POOL, ((0, -9, 0), (2, -8, 35), (9, -2, 10)))
+    out += group("PoolBarrel", "barrel", MOTOR_POOL, ((-1, -10), (10, 0)))
+    out += group("BaseWall", "ruin_wall", BASE, ((-10, 8, 0), (0, 12, 0), (10, 8, 0), (13, -2, 90)))
+    out += group("BaseHut", "hut", BASE, ((-8, -4, 120), (7, 4, 250)))
+    out += group("BaseCrate", "crate", BASE, ((-3, 6, 0), (-2, 5, 40), (4, -6, 15)))
     return out
 
 
@@ -247,13 +215,8 @@ def radar(objects):
 
 
 def soldiers():
-    out = []
-    for i, (x, z, yaw) in enumerate(SOLDIERS):
-        out.append({"instance": "Soldier", "name": "Soldier%d" % (i + 1), "position": at(x, z, 0.0),
-                    "rotation": [0, yaw, 0], "set": {".:Soldier.sightRange": SOLDIER_SIGHT,
-                                                    ".:Soldier.spread": SOLDIER_SPREAD,
-                                                    ".:Soldier.hitPoints": SOLDIER_HIT_POINTS}})
-    return out
+    return [TERRAIN.soldier("Soldier%d" % (i + 1), x, z, yaw, SOLDIER_SIGHT, SOLDIER_SPREAD, SOLDIER_HIT_POINTS)
+            for i, (x, z, yaw) in enumerate(SOLDIERS)]
 
 
 def actors():
@@ -263,17 +226,11 @@ def actors():
     out += soldiers()
     out += TERRAIN.instances("LevelSentryGun", "SentryGun", SENTRIES, 0.0, first_bare=True)
     out += TERRAIN.instances("EnemyJeep", "EnemyJeep", JEEPS, 0.0)
-    out.append({"instance": "RpgWorldModel", "name": "RpgPickup", "position": at(*LAUNCHER, 0.4),
-                "set": {".:RigidBody.kinematic": True}})
-    out += TERRAIN.instances("HealthPack", "HealthPack", HEALTH_PACKS, 0.3)
-    for i, (kind, x, z) in enumerate(AMMO):
-        out.append({"instance": kind, "name": "%s%d" % (kind, i + 1), "position": at(x, z, 0.15)})
+    out += TERRAIN.supplies(HEALTH_PACKS, AMMO, LAUNCHER)
     out += TERRAIN.instances("LandMine", "LandMine", MINES, 0.02)
     return out + spawner() + vehicles() + enemy_helicopter()
 
 
-# The launcher's shot: a rocket that flies straight and counts its hits on everything it is meant for.
-ROCKET_SHOT = "Main Camera/Weapon Camera/Weapons/RocketLauncher:WeaponScriptNEW.projectilePrefab"
 OBJECTIVES = ["Enemy", "Vehicle", "MachineGun", "EnemyTank", "Heli"]
 
 
@@ -287,7 +244,7 @@ def scene():
     objects = level_objects(TERRAIN, START, START_YAW,
                             "Take the stronghold: kill every enemy, destroy the jeeps, the sentry guns, "
                             "the tank and the helicopter", "Main Menu", objectives=OBJECTIVES,
-                            player_set={ROCKET_SHOT: {"template": "LevelRocket"}})
+                            player_set=level_rockets())
     sky_edge(objects)
     radar(objects)
     objects += structures() + actors() + [tank()]
@@ -300,8 +257,7 @@ def scene():
 
 
 def main():
-    path = write_scene(scene(), "jungle-terrain-6.scene.json", sys.argv)
-    print("wrote %s; start at %s, height %.3f" % (path, START, height(*START)))
+    write_level(scene(), "jungle-terrain-6.scene.json", sys.argv, TERRAIN, START)
 
 
 if __name__ == "__main__":

@@ -3,122 +3,67 @@
 fall to the rifle, the tank and the sentry guns to the rocket launcher, each
 brought in front of the player in the landing clearing in turn, fire driven
 through the input service. Usage: make_level_4_scenarios.py [REPO_DIR]"""
-import json
-import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 import make_jungle_terrain_4 as level  # noqa: E402
-from level_common import Terrain, level_objects, markers_last  # noqa: E402
-from make_level_1_scenarios import Gun, kill  # noqa: E402
+from level_common import Terrain, level_objects, level_rockets, markers_last  # noqa: E402
+from scenario_common import (LAUNCHER, LEVEL_BUILD, ROCKETS, Clearing, Gun, above, active, carry_off,  # noqa: E402
+                             clear_screen, cleared, count, equals, expect, frames, full_health, gone, kill,
+                             level_complete, level_scene, move, objectives, opening, pull_trigger,
+                             rifle_on_auto, rifle_to_auto, rocket_at, rockets_left, scenario, sentry_gun_names,
+                             set_values, take, use_key, wait, write_scenarios)
 
-LAUNCHER = "Player/Main Camera/Weapon Camera/Weapons/RocketLauncher"
-LAUNCH_HEIGHT = level.START_HEIGHT + 1.27   # where the rocket leaves the launcher
-ROCKETS = 4          # the launcher's load as it is picked up
-EYE = level.START_HEIGHT + 1.5    # the rifle's ray height once the player stands in the clearing
-
-
-def spot(distance, lift, side=0.0):
-    """A point `distance` metres in front of the player and `side` to his right, `lift` above the ground."""
-    yaw = math.radians(level.START_YAW)
-    fx, fz = math.sin(yaw), math.cos(yaw)
-    x = round(level.START[0] + fx * distance + fz * side, 2)
-    z = round(level.START[1] + fz * distance - fx * side, 2)
-    return [x, round(level.height(x, z) + lift, 3), z]
-
-
-def on_line_of_fire(distance, centre):
-    """In front of the player, an object whose collider centre sits `centre` above its origin on the line of fire."""
-    x, _, z = spot(distance, 0.0)
-    return [x, round(LAUNCH_HEIGHT - centre, 3), z]
-
-
-def rocket_at(steps, name, place, checks):
-    steps += [{"move": {"to": name, "position": place}}, {"frames": 2},
-              {"input": {"hold": ["Fire"]}, "frames": 1}, {"seconds": 2.5}, {"expect": checks}]
+CLEARING = Clearing(level)
+spot = CLEARING.spot
+TANK_CENTRE = 1.8    # the heights above their feet where the tank's and the sentry gun's turrets are struck
+SENTRY_CENTRE = 1.3
 
 
 def clear_scenario():
     soldiers = level.soldier_names()
-    steps = [
-        {"frames": 1},
-        {"expect": [{"scene": "JungleTerrain4"}, {"value": "engine::buildIndex", "equals": 5}]},
-        # Stand up, draw the rifle, switch it to automatic fire.
-        {"seconds": 3},
-        {"input": {"press": ["switchFireMode"]}, "frames": 1},
-        {"set": {"Player/Main Camera:MouseLook.rotationY": 0}},
-        {"seconds": 1},
-        {"expect": [{"value": "GameUI:GameController.TotalObjective", "equals": 3},
-                    {"value": "GameUI:GameController.isTank", "equals": True},
-                    {"count": "#Enemy", "equals": len(soldiers)},
-                    {"count": "#MachineGun", "equals": len(level.SENTRIES)},
-                    {"count": "#Enemy Tank", "equals": 1},
-                    # The tank, not its hidden objective marker, is what the name finds.
-                    {"value": "EnemyTank:tag", "equals": "Enemy Tank"},
-                    {"value": "GameUI/Objectives/EnemyTank:tag", "equals": "Untagged"},
-                    {"value": "EnemyTank:EnemyAI.enemyAIStatus", "equals": "Idle"},
-                    {"value": "Player/Main Camera/Weapon Camera/Weapons/Rifle:WeaponScriptNEW.currentMode",
-                     "equals": "auto"},
-                    {"value": "GameController::playerHealth", "equals": 30}]},
-    ]
+    steps = opening("JungleTerrain4", 5) + rifle_to_auto()
+    steps.append(expect(objectives(3), equals("GameUI:GameController.isTank", True),
+                        count("#Enemy", len(soldiers)), count("#MachineGun", len(level.SENTRIES)),
+                        count("#Enemy Tank", 1),
+                        # The tank, not its hidden objective marker, is what the name finds.
+                        equals("EnemyTank:tag", "Enemy Tank"), equals("GameUI/Objectives/EnemyTank:tag", "Untagged"),
+                        equals("EnemyTank:EnemyAI.enemyAIStatus", "Idle"), rifle_on_auto(), full_health()))
     # The soldiers are held where they stand, on their feet: their legs, their cover and their aim would
     # otherwise decide the shots (a shot one calls his squad, and a soldier in cover ducks under the fire).
     held = {"%s:%s.enabled" % (name, part): False for name in soldiers for part in ("Soldier", "NavAgent")}
     for squad, _, _, _, followers in level.SQUADS:
         held[squad + "Leader:SquadLeader.enabled"] = False
         held.update({"%sSoldier%d:SquadFollower.enabled" % (squad, i + 1): False for i in range(len(followers))})
-    steps.append({"set": held})
+    steps.append(set_values(held))
     gun = Gun(steps)
     for name in soldiers:
-        if gun.left < 16:
-            gun.reload()    # before the soldier is brought up, not while he stands there
-        kill(steps, gun, name, spot(7, 0.0), 1.5, {"exists": name, "equals": False})
+        gun.ready(16)
+        kill(steps, gun, name, spot(7, 0.0), 1.5, gone(name))
         # He falls as a ragdoll, carried off so that it hides no other from the fire.
-        steps += [{"expect": [{"count": "SoldierRagdoll(Clone)", "equals": 1}]}, {"destroy": "SoldierRagdoll(Clone)"}]
-    steps.append({"expect": [{"count": "#Enemy", "equals": 0}, {"active": "GameUI/Objectives/Enemy", "equals": True},
-                             {"active": "GameUI/Objectives/EnemyTank", "equals": False},
-                             {"value": "GameController::levelComplete", "equals": False}]})
+        steps += [expect(count("SoldierRagdoll(Clone)", 1)), {"destroy": "SoldierRagdoll(Clone)"}]
+    steps.append(expect(count("#Enemy", 0), active("GameUI/Objectives/Enemy"),
+                        active("GameUI/Objectives/EnemyTank", False), level_complete(False)))
     # The rocket launcher, picked up from the clearing in place of the rifle.
-    steps += [{"move": {"to": "RpgPickup", "position": spot(1.2, EYE - level.START_HEIGHT)}}, {"frames": 2},
-              {"input": {"keys": ["e"]}, "frames": 1}, {"seconds": 2},
-              {"expect": [{"exists": "RpgPickup", "equals": False},
-                          {"value": "WeaponManager:WeaponManager.weaponsInUse[0]", "equals": "RocketLauncher"},
-                          {"active": LAUNCHER, "equals": True},
-                          {"value": LAUNCHER + ":WeaponScriptNEW.projectiles", "equals": ROCKETS}]},
-              # The rifle it replaced lies where it was thrown, maybe on the line of fire: put to one side.
-              {"move": {"to": "RifleWorldModel(Clone)", "position": spot(3, 0.3, 4)}}]
+    steps += take("RpgPickup", CLEARING.eye_level(1.2), 2, gone("RpgPickup"),
+                  equals("WeaponManager:WeaponManager.weaponsInUse[0]", "RocketLauncher"), active(LAUNCHER),
+                  rockets_left(ROCKETS))
+    # The rifle it replaced lies where it was thrown, maybe on the line of fire: put to one side.
+    steps.append(move("RifleWorldModel(Clone)", spot(3, 0.3, 4)))
     # The tank, woken by the player close by and turning its gun on him: one rocket on its turret.
-    rocket_at(steps, "EnemyTank", on_line_of_fire(18, 1.8), [
-        {"count": "#Enemy Tank", "equals": 0},
-        {"count": "TankWreck(Clone)", "equals": 1},
-        {"active": "GameUI/Objectives/EnemyTank", "equals": True},
-        {"value": "GameUI:GameController.isTank", "equals": False},
-        {"value": LAUNCHER + ":WeaponScriptNEW.projectiles", "equals": ROCKETS - 1}])
+    steps += rocket_at("EnemyTank", CLEARING.on_line_of_fire(18, TANK_CENTRE), [
+        count("#Enemy Tank", 0), count("TankWreck(Clone)", 1), active("GameUI/Objectives/EnemyTank"),
+        equals("GameUI:GameController.isTank", False), rockets_left(ROCKETS - 1)])
     # The sentry guns: a rocket on the turret; a destroyed one is carried off so it hides no other.
-    for i in range(len(level.SENTRIES)):
-        name = "SentryGun" if i == 0 else "SentryGun%d" % (i + 1)
-        rocket_at(steps, name, on_line_of_fire(9, 1.3), [
-            {"value": name + ":tag", "equals": "Untagged"},
-            {"value": "GameController::numberOFMachineGun", "equals": i + 1},
-            {"value": LAUNCHER + ":WeaponScriptNEW.projectiles", "equals": ROCKETS - 2 - i}])
-        steps.append({"move": {"to": name, "position": [60 - 8 * i, 12, -60]}})
-    steps += [
-        {"seconds": 6},
-        {"expect": [{"value": "GameController::levelComplete", "equals": True},
-                    {"value": "GameUI:GameController.clearObjective", "equals": 3},
-                    {"active": "GameUI/LevelClear", "equals": True}, {"active": "GameUI/GameOver", "equals": False},
-                    {"active": "GameUI/HealthBar", "equals": False},
-                    {"value": "GameController::playerHealth", "above": 20}]},
-        {"click": "Next level"},
-        {"frames": 2},
-        {"expect": [{"value": "prefs::Thicket_LS.JungleTerrain4", "equals": 3},
-                    {"value": "prefs::Thicket_LS.JungleTerrain5", "equals": 2}]},
-    ]
-    return {"scene": "assets/scenes/jungle-terrain-4.scene.json",
-            "buildScenes": ["assets/scenes/menu.scene.json", "assets/scenes/game.scene.json",
-                            "assets/scenes/jungle-terrain-1.scene.json"],
-            "cursorLocked": True, "steps": steps}
+    for i, name in enumerate(sentry_gun_names(len(level.SENTRIES))):
+        steps += rocket_at(name, CLEARING.on_line_of_fire(9, SENTRY_CENTRE), [
+            equals(name + ":tag", "Untagged"), equals("GameController::numberOFMachineGun", i + 1),
+            rockets_left(ROCKETS - 2 - i)])
+        steps.append(carry_off(name, i))
+    steps += cleared(4, [level_complete(), equals("GameUI:GameController.clearObjective", 3), *clear_screen(),
+                         above("GameController::playerHealth", 20)])
+    return scenario(level_scene(4), steps, LEVEL_BUILD)
 
 
 def tank_by_name_scenario():
@@ -126,7 +71,7 @@ def tank_by_name_scenario():
     hidden objective marker, and one rocket fired at its turret clears the objective."""
     yard = Terrain(lambda x, z: 2.0, 160.0, 8)
     objects = level_objects(yard, (0.0, 0.0), 0.0, "Destroy the tank", "JungleTerrain5", objectives=["EnemyTank"],
-                            player_set={level.ROCKET_SHOT: {"template": "LevelRocket"}})
+                            player_set=level_rockets())
     objects += [{"instance": "EnemyTank", "name": "EnemyTank", "position": [60, 2, 60], "rotation": [0, 225, 0]},
                 {"instance": "RpgWorldModel", "name": "RpgPickup", "position": [0, 3.5, 1.2],
                  "set": {".:RigidBody.kinematic": True}}]
@@ -134,29 +79,24 @@ def tank_by_name_scenario():
              "include": ["templates/level.json", "templates/levels-extra.json", "templates/enemies/tank.json"],
              "objects": markers_last(objects)}
     steps = [
-        {"seconds": 2},
-        {"expect": [{"value": "GameUI:GameController.isTank", "equals": True},
-                    {"value": "GameUI:GameController.TotalObjective", "equals": 1},
-                    {"value": "EnemyTank:tag", "equals": "Enemy Tank"},
-                    {"value": "EnemyTank:EnemyAI.enemyAIStatus", "equals": "Idle"},
-                    {"value": "GameUI/Objectives/EnemyTank:tag", "equals": "Untagged"},
-                    {"active": "GameUI/Objectives/EnemyTank", "equals": False}]},
-        {"input": {"keys": ["e"]}, "frames": 1}, {"seconds": 2},
-        {"move": {"to": "RifleWorldModel(Clone)", "position": [6, 2.3, 2]}},
-        {"expect": [{"value": "WeaponManager:WeaponManager.weaponsInUse[0]", "equals": "RocketLauncher"}]},
+        wait(2),
+        expect(equals("GameUI:GameController.isTank", True), objectives(1), equals("EnemyTank:tag", "Enemy Tank"),
+               equals("EnemyTank:EnemyAI.enemyAIStatus", "Idle"), equals("GameUI/Objectives/EnemyTank:tag", "Untagged"),
+               active("GameUI/Objectives/EnemyTank", False)),
+        use_key(), wait(2),
+        move("RifleWorldModel(Clone)", [6, 2.3, 2]),
+        expect(equals("WeaponManager:WeaponManager.weaponsInUse[0]", "RocketLauncher")),
         # Brought up by its name, the tank wakes and turns on the player.
-        {"move": {"to": "EnemyTank", "position": [0, 2, 20]}},
-        {"frames": 3},
-        {"expect": [{"value": "EnemyTank:EnemyAI.enemyAIStatus", "equals": "Attack"}, {"value": "EnemyTank:EnemyAI.enemyAttacking", "equals": True}]},
-        {"input": {"hold": ["Fire"]}, "frames": 1},
-        {"seconds": 1.5},
-        {"expect": [{"count": "#Enemy Tank", "equals": 0}, {"count": "TankWreck(Clone)", "equals": 1},
-                    {"active": "GameUI/Objectives/EnemyTank", "equals": True},
-                    {"value": "GameUI:GameController.isTank", "equals": False},
-                    {"value": "GameUI:GameController.clearObjective", "equals": 1},
-                    {"log": "error: no receiver", "count": 0}]},
-        {"seconds": 6},
-        {"expect": [{"active": "GameUI/LevelClear", "equals": True}]},
+        move("EnemyTank", [0, 2, 20]),
+        frames(3),
+        expect(equals("EnemyTank:EnemyAI.enemyAIStatus", "Attack"), equals("EnemyTank:EnemyAI.enemyAttacking", True)),
+        pull_trigger(),
+        wait(1.5),
+        expect(count("#Enemy Tank", 0), count("TankWreck(Clone)", 1), active("GameUI/Objectives/EnemyTank"),
+               equals("GameUI:GameController.isTank", False), equals("GameUI:GameController.clearObjective", 1),
+               {"log": "error: no receiver", "count": 0}),
+        wait(6),
+        expect(active("GameUI/LevelClear")),
     ]
     return {"sceneData": scene, "cursorLocked": True, "steps": steps}
 
@@ -165,26 +105,19 @@ def in_play_shot():
     """The picture of the level: the player on the way up to the plaza, the squad on its round before
     the temple front and its sentry guns, the tank rolled out of its yard."""
     x, z = -9.0, 17.0
-    steps = [{"frames": 1}, {"seconds": 1},
-             {"move": {"to": "Player", "position": [x, round(level.height(x, z) + 1.05, 3), z]}},
-             {"set": {"Player:transform.eulerAngles": [0, 22, 0], "Player/Main Camera:MouseLook.rotationY": 4,
-                      "EnemyTank:EnemyAI.enabled": False, "EnemyTank:transform.eulerAngles": [0, 150, 0]}},
-             {"move": {"to": "EnemyTank", "position": level.at(-8, 32, 0.0)}},
-             {"seconds": 2.5}]
-    return {"scene": "assets/scenes/jungle-terrain-4.scene.json", "cursorLocked": True, "steps": steps}
+    steps = [frames(1), wait(1),
+             move("Player", level.at(x, z, 1.05)),
+             set_values({"Player:transform.eulerAngles": [0, 22, 0], "Player/Main Camera:MouseLook.rotationY": 4,
+                         "EnemyTank:EnemyAI.enabled": False, "EnemyTank:transform.eulerAngles": [0, 150, 0]}),
+             move("EnemyTank", level.at(-8, 32, 0.0)),
+             wait(2.5)]
+    return scenario(level_scene(4), steps)
 
 
 def main():
-    repo = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
-    folder = os.path.join(repo, "tests", "scenarios", "levels")
-    os.makedirs(folder, exist_ok=True)
-    for name, scenario in (("level-4-clear.json", clear_scenario()), ("tank-by-name.json", tank_by_name_scenario())):
-        with open(os.path.join(folder, name), "w") as f:
-            json.dump(scenario, f, indent=1)
-            f.write("\n")
-    with open(os.path.join(repo, "tools", "levels", "shots", "level-4-in-play.json"), "w") as f:
-        json.dump(in_play_shot(), f, indent=1)
-        f.write("\n")
+    write_scenarios(sys.argv,
+                    [("level-4-clear.json", clear_scenario()), ("tank-by-name.json", tank_by_name_scenario())],
+                    shots=[("level-4-in-play.json", in_play_shot())])
 
 
 if __name__ == "__main__":

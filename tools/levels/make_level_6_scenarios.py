@@ -6,30 +6,21 @@ enemy, sentry gun, jeep, the tank and the helicopter is brought in front of
 the player in the landing clearing in turn and brought down by the rifle or
 the rocket launcher, fire driven through the input service. Clearing the last
 level leads back to the main menu. Usage: make_level_6_scenarios.py [REPO_DIR]"""
-import json
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 import make_jungle_terrain_6 as level  # noqa: E402
-from make_level_1_scenarios import Gun, kill  # noqa: E402
+from scenario_common import (LEVEL_BUILD, ROCKETS, Clearing, Gun, above, active, carry_off, count,  # noqa: E402
+                             equals, expect, frames, full_health, gone, heard, kill, lead_onto_mine, level_complete,
+                             level_scene, look, move, objectives, on_scene, opening, press, pull_trigger,
+                             rifle_on_auto, rocket_at, rockets_left, scenario, sentry_gun_names, set_values, take,
+                             use_key, wait, write_scenarios)
 
-RIFLE = "Player/Main Camera/Weapon Camera/Weapons/Rifle"
-LAUNCHER = "Player/Main Camera/Weapon Camera/Weapons/RocketLauncher"
-LAUNCH_HEIGHT = level.START_HEIGHT + 1.27   # where the rocket leaves the launcher
-ROCKETS = 4          # the launcher's load as it is picked up
-EYE = level.START_HEIGHT + 1.5    # the rifle's ray height once the player stands in the clearing
-STANDING = level.START_HEIGHT + 1.0
 JEEP_CENTRE = 0.8    # the heights of the jeep's and the tank's box centres above their feet
 TANK_CENTRE = 1.0
-AWAY = [70, 12, -70]   # where the fallen are carried off, so that they hide no other
-
-
-def ahead(distance, side=0.0, yaw=level.START_YAW):
-    r = math.radians(yaw)
-    fx, fz = math.sin(r), math.cos(r)
-    return (round(level.START[0] + fx * distance + fz * side, 2), round(level.START[1] + fz * distance - fx * side, 2))
+AWAY = (70, 12, -70)   # where the fallen are carried off, so that they hide no other
 
 
 # Each target is brought up on a bearing of its own, turning the player to it, so that no fallen body
@@ -37,36 +28,30 @@ def ahead(distance, side=0.0, yaw=level.START_YAW):
 BEARINGS = [-80, -60, -40, -20, 0, 20, 40, 60, 80, -70, -50, -30, -10, 10, 30, 50, 70]
 
 
-class Aim:
+class Aim(Clearing):
     def __init__(self, steps):
-        self.steps, self.turn = steps, 0
+        super().__init__(level)
+        self.steps = steps
+        self.turn = 0
         self.next_bearing = 0
 
     def next(self):
         """Turns the player to the next bearing."""
         self.turn = BEARINGS[self.next_bearing % len(BEARINGS)]
         self.next_bearing += 1
-        self.steps.append({"set": {"Player:MouseLook.rotationX": self.turn}})
-
-    def spot(self, distance, lift, side=0.0):
-        """A point `distance` metres in front of the player and `side` to his right, `lift` above the ground."""
-        x, z = ahead(distance, side, level.START_YAW + self.turn)
-        return [x, round(level.height(x, z) + lift, 3), z]
+        self.steps.append(look(turn=self.turn))
 
 
-def away(i):
-    return [AWAY[0] - 4 * i, AWAY[1], AWAY[2]]
+def away(name, i):
+    return carry_off(name, i, AWAY, 4)
 
 
 def at_temple():
-    x, z = level.SPAWNER
-    return [x, round(level.height(x, z) + level.SPAWNER_LIFT, 3), z]
+    return level.at(*level.SPAWNER, level.SPAWNER_LIFT)
 
 
 def back_to_start():
-    return [{"move": {"to": "Player", "position": [level.START[0], STANDING, level.START[1]]}},
-            {"set": {"Player:MouseLook.rotationX": 0, "Player/Main Camera:MouseLook.rotationY": 0}},
-            {"seconds": 1}]
+    return [move("Player", Clearing(level).standing()), look(0, 0), wait(1)]
 
 
 def vehicle_steps():
@@ -79,190 +64,138 @@ def vehicle_steps():
     px, pz = cx + 2.0 * left[0], cz + 2.0 * left[1]
     face = math.degrees(math.atan2(-left[0], -left[1])) - level.START_YAW
     steps = [
-        {"move": {"to": "Player", "position": [round(px, 2), round(level.height(px, pz) + 1.0, 3), round(pz, 2)]}},
-        {"set": {"Player:MouseLook.rotationX": round(face, 2), "Player/Main Camera:MouseLook.rotationY": -10}},
-        {"seconds": 1},
-        {"input": {"press": ["Use"]}, "frames": 1},
-        {"expect": [{"value": "Player:parent", "equals": "Car"}, {"value": "CarCamera:Camera.enabled", "equals": True},
-                    {"value": "Car:CarController.controlsEnabled", "equals": True}]},
+        move("Player", level.at(px, pz, 1.0)),
+        look(round(face, 2), -10),
+        wait(1),
+        press("Use"),
+        expect(equals("Player:parent", "Car"), equals("CarCamera:Camera.enabled", True),
+               equals("Car:CarController.controlsEnabled", True)),
         {"input": {"hold": ["w"]}, "seconds": 3},
-        {"expect": [{"value": "Player:parent", "equals": "Car"}, {"value": "Car:Drivetrain.gear", "above": 1}]},
-        {"expect": [{"value": "Car:transform.position.x", "above": cx + 4}]},
-        {"input": {"keys": ["e"]}, "frames": 1},
-        {"frames": 2},
-        {"expect": [{"value": "Player:parent", "equals": None}, {"value": "CarCamera:Camera.enabled", "equals": False},
-                    {"value": "Car:CarController.controlsEnabled", "equals": False}]},
+        expect(equals("Player:parent", "Car"), above("Car:Drivetrain.gear", 1)),
+        expect(above("Car:transform.position.x", cx + 4)),
+        use_key(),
+        frames(2),
+        expect(equals("Player:parent", None), equals("CarCamera:Camera.enabled", False),
+               equals("Car:CarController.controlsEnabled", False)),
     ]
     hx, hz = level.HELIPAD
     rest_height = level.height(hx, hz) + 0.75   # where the helicopter's body rests on the pad
     steps += [
-        {"move": {"to": "Player", "position": [hx - 3.0, round(level.height(hx - 3, hz) + 1.0, 3), hz]}},
-        {"set": {"Player:MouseLook.rotationX": round(90 - level.START_YAW, 2),
-                 "Player/Main Camera:MouseLook.rotationY": -10}},
-        {"seconds": 1},
-        {"input": {"press": ["Use"]}, "frames": 1},
-        {"expect": [{"value": "Player:parent", "equals": "Helicopter"},
-                    {"value": "HeliCamera:Camera.enabled", "equals": True},
-                    {"value": "Helicopter:HelicopterController.controlsEnabled", "equals": True}]},
+        move("Player", level.at(hx - 3.0, hz, 1.0)),
+        look(round(90 - level.START_YAW, 2), -10),
+        wait(1),
+        press("Use"),
+        expect(equals("Player:parent", "Helicopter"), equals("HeliCamera:Camera.enabled", True),
+               equals("Helicopter:HelicopterController.controlsEnabled", True)),
         # Flying it is the fifth level's scenario; here it is boarded and left on its pad.
-        {"seconds": 1},
-        {"expect": [{"value": "Helicopter:transform.position.y", "equals": rest_height, "tol": 0.3}]},
-        {"input": {"keys": ["e"]}, "frames": 1},
-        {"frames": 2},
-        {"expect": [{"value": "Player:parent", "equals": None},
-                    {"value": "HeliCamera:Camera.enabled", "equals": False}]},
+        wait(1),
+        expect(equals("Helicopter:transform.position.y", rest_height, 0.3)),
+        use_key(),
+        frames(2),
+        expect(equals("Player:parent", None), equals("HeliCamera:Camera.enabled", False)),
     ]
     return steps + back_to_start()
 
 
 def clear_scenario():
-    steps = [
-        {"frames": 1},
-        {"expect": [{"scene": "JungleTerrain6"}, {"value": "engine::buildIndex", "equals": 7}]},
-        {"seconds": 3},
-        {"expect": [{"value": "GameUI:GameController.TotalObjective", "equals": 5},
-                    {"value": "GameUI:GameController.isEnemy", "equals": True},
-                    {"value": "GameUI:GameController.isVehicle", "equals": True},
-                    {"value": "GameUI:GameController.isEnemyMachingun", "equals": True},
-                    {"value": "GameUI:GameController.isTank", "equals": True},
-                    {"value": "GameUI:GameController.isHeli", "equals": True},
-                    {"value": "GameController::playerHealth", "equals": 30}]},
+    steps = opening("JungleTerrain6", 7)
+    steps += [
+        wait(3),
+        expect(objectives(5), equals("GameUI:GameController.isEnemy", True),
+               equals("GameUI:GameController.isVehicle", True),
+               equals("GameUI:GameController.isEnemyMachingun", True), equals("GameUI:GameController.isTank", True),
+               equals("GameUI:GameController.isHeli", True), full_health()),
     ]
     steps += vehicle_steps()
     # Stand up, draw the rifle, switch it to automatic fire.
-    steps += [{"input": {"press": ["switchFireMode"]}, "frames": 1}, {"seconds": 1},
-              {"expect": [{"value": RIFLE + ":WeaponScriptNEW.currentMode", "equals": "auto"}]}]
+    steps += [press("switchFireMode"), wait(1), expect(rifle_on_auto())]
     # The first zombie is led onto a land mine: the mine kills it and goes off.
-    x, z = level.MINES[0]
-    steps += [
-        {"move": {"to": "Zombie1", "position": [x, round(level.height(x, z) + 1.0, 3), z]}},
-        {"seconds": 1},
-        {"expect": [{"exists": "Zombie1", "equals": False}, {"exists": "LandMine1", "equals": False},
-                    {"sound": {"clip": "explosion_1"}, "count": 1}]},
-    ]
+    steps += lead_onto_mine(level, [gone("Zombie1"), gone("LandMine1"), heard("explosion_1")])
     gun = Gun(steps)
     aim = Aim(steps)
     for i in range(1, len(level.ZOMBIES)):
         name = "Zombie%d" % (i + 1)
-        if gun.left < 12:
-            gun.reload()
+        gun.ready(12)
         aim.next()
-        kill(steps, gun, name, aim.spot(6 if i % 2 else 7, 1.0), 1.0, {"exists": name, "equals": False},
-             name + ":AIzombie.speed")
+        kill(steps, gun, name, aim.spot(6 if i % 2 else 7, 1.0), 1.0, gone(name), name + ":AIzombie.speed")
     for i in range(len(level.BEASTS)):
         name = "Beast%d" % (i + 1)
-        if gun.left < 14:
-            gun.reload()
+        gun.ready(14)
         aim.next()
-        kill(steps, gun, name, aim.spot(7, 0.6), 1.2, {"exists": name, "equals": False}, name + ":BeastAI.enabled")
+        kill(steps, gun, name, aim.spot(7, 0.6), 1.2, gone(name), name + ":BeastAI.enabled")
     for i in range(len(level.SOLDIERS)):
         name = "Soldier%d" % (i + 1)
-        if gun.left < 14:
-            gun.reload()
+        gun.ready(14)
         aim.next()
-        kill(steps, gun, name, aim.spot(7, 0.0), 1.2, {"exists": name, "equals": False}, name + ":Soldier.enabled")
+        kill(steps, gun, name, aim.spot(7, 0.0), 1.2, gone(name), name + ":Soldier.enabled")
     # The temple's spawner: the player stands in it for a moment (it is brought to him, its spawn points in
     # front of him) and steps out; the zombie it raises comes after a pause and is shot. Once its budget is
     # spent, the next stay removes it.
     aim.next()
-    steps += [{"move": {"to": "SpawnPoint%d" % (i + 1), "position": aim.spot(7, 1.0)}}
-              for i in range(len(level.SPAWN_POINTS))]
-    inside = {"move": {"to": "TempleSpawner",
-                       "position": [level.START[0], level.START_HEIGHT + level.SPAWNER_LIFT, level.START[1]]}}
-    outside = {"move": {"to": "TempleSpawner", "position": at_temple()}}
+    steps += [move("SpawnPoint%d" % (i + 1), aim.spot(7, 1.0)) for i in range(len(level.SPAWN_POINTS))]
+    inside = move("TempleSpawner", [level.START[0], level.START_HEIGHT + level.SPAWNER_LIFT, level.START[1]])
+    outside = move("TempleSpawner", at_temple())
     for batch in range(level.SPAWNER_BATCHES):
-        steps += [inside, {"frames": 3}, outside, {"seconds": level.SPAWNER_PAUSE[1] + 0.2},
-                  {"expect": [{"value": "TempleSpawner:EnemySpawner.amountEnemies",
-                               "equals": level.SPAWNER_BATCHES - 1 - batch},
-                              {"count": "#Enemy", "equals": 1}]},
-                  {"set": {"LevelZombie(Clone):AIzombie.speed": 0}}]
-        if gun.left < 14:
-            gun.reload()
+        steps += [inside, frames(3), outside, wait(level.SPAWNER_PAUSE[1] + 0.2),
+                  expect(equals("TempleSpawner:EnemySpawner.amountEnemies", level.SPAWNER_BATCHES - 1 - batch),
+                         count("#Enemy", 1)),
+                  set_values({"LevelZombie(Clone):AIzombie.speed": 0})]
+        gun.ready(14)
         gun.fire(1.2)
-        steps += [{"seconds": 0.5}, {"expect": [{"count": "#Enemy", "equals": 0}]}]
-    steps += [inside, {"frames": 3}, {"expect": [{"exists": "TempleSpawner", "equals": False}]}]
-    steps.append({"expect": [{"count": "#Enemy", "equals": 0}, {"active": "GameUI/Objectives/Enemy", "equals": True},
-                             {"value": "GameController::levelComplete", "equals": False}]})
+        steps += [wait(0.5), expect(count("#Enemy", 0))]
+    steps += [inside, frames(3), expect(gone("TempleSpawner"))]
+    steps.append(expect(count("#Enemy", 0), active("GameUI/Objectives/Enemy"), level_complete(False)))
     # The sentry guns: the rifle's ray meets the gun's base.
-    for i, name in enumerate(["SentryGun", "SentryGun2", "SentryGun3"]):
+    for i, name in enumerate(sentry_gun_names(3)):
         gun.reload()
         aim.next()
-        kill(steps, gun, name, aim.spot(5, EYE - 0.5 - level.START_HEIGHT), 3.5,
-             {"value": name + ":tag", "equals": "Untagged"})
-        steps.append({"move": {"to": name, "position": away(i)}})
-    steps.append({"expect": [{"active": "GameUI/Objectives/MachineGun", "equals": True}]})
+        kill(steps, gun, name, aim.eye_level(5, 0.5), 3.5, equals(name + ":tag", "Untagged"))
+        steps.append(away(name, i))
+    steps.append(expect(active("GameUI/Objectives/MachineGun")))
     # The rocket launcher, picked up in place of the rifle.
     aim.next()
-    steps += [{"move": {"to": "RpgPickup", "position": aim.spot(1.2, EYE - level.START_HEIGHT)}}, {"frames": 2},
-              {"input": {"keys": ["e"]}, "frames": 1}, {"seconds": 2},
-              {"expect": [{"exists": "RpgPickup", "equals": False},
-                          {"value": LAUNCHER + ":WeaponScriptNEW.projectiles", "equals": ROCKETS}]}]
+    steps += take("RpgPickup", aim.eye_level(1.2), 2, gone("RpgPickup"), rockets_left(ROCKETS))
 
     def rocket_box(name):
         """A box of rockets, looked at and taken."""
         aim.next()
-        steps.extend([{"move": {"to": name, "position": aim.spot(1.2, EYE - level.START_HEIGHT)}},
-                      {"frames": 2}, {"input": {"keys": ["e"]}, "frames": 1}, {"seconds": 3},
-                      {"expect": [{"exists": name, "equals": False},
-                                  {"value": LAUNCHER + ":WeaponScriptNEW.projectiles", "equals": 2}]}])
+        steps.extend(take(name, aim.eye_level(1.2), 3, gone(name), rockets_left(2)))
 
-    def rocket_at(name, place, check, hold=None):
+    def rocket_on(name, distance, centre, checks, hold=None):
         aim.next()
-        distance, centre = place
-        # Its box centred on the launcher's line of fire, whatever the ground does there.
-        target = aim.spot(distance, 0.0)
-        target[1] = round(LAUNCH_HEIGHT - centre, 3)
-        steps.append({"move": {"to": name, "position": target}})
-        if hold:
-            steps.append({"set": {hold: False}})
-        steps.extend([{"frames": 2}, {"input": {"hold": ["Fire"]}, "frames": 1}, {"seconds": 2.5},
-                      {"expect": check}])
+        steps.extend(rocket_at(name, aim.on_line_of_fire(distance, centre), checks, hold))
 
     for i in range(len(level.JEEPS)):
         name = "EnemyJeep%d" % (i + 1)
-        rocket_at(name, (10, JEEP_CENTRE), [{"value": "GameController::numberOFVehicle", "equals": i + 1}])
-        steps.append({"move": {"to": name, "position": away(4 + i)}})
-    steps.append({"expect": [{"active": "GameUI/Objectives/Vehicle", "equals": True}]})
-    rocket_at("EnemyTank", (10, TANK_CENTRE), [{"count": "#Enemy Tank", "equals": 0}], "EnemyTank:EnemyAI.enabled")
-    steps.append({"expect": [{"active": "GameUI/Objectives/EnemyTank", "equals": True}]})
-    steps.append({"expect": [{"value": "GameController::levelComplete", "equals": False},
-                             {"value": "GameUI:GameController.clearObjective", "equals": 4}]})
+        rocket_on(name, 10, JEEP_CENTRE, [equals("GameController::numberOFVehicle", i + 1)])
+        steps.append(away(name, 4 + i))
+    steps.append(expect(active("GameUI/Objectives/Vehicle")))
+    rocket_on("EnemyTank", 10, TANK_CENTRE, [count("#Enemy Tank", 0)], "EnemyTank:EnemyAI.enabled")
+    steps.append(expect(active("GameUI/Objectives/EnemyTank")))
+    steps.append(expect(level_complete(False), equals("GameUI:GameController.clearObjective", 4)))
     # The helicopter, held in front of the player off its round, where its gunner does not fire: the rocket
     # box first, then two rockets, the first leaving it smoking.
     rocket_box("RocketAmmo1")
     aim.next()
-    heli = aim.spot(12, 0.0)
-    heli[1] = round(LAUNCH_HEIGHT, 3)
-    steps += [{"set": {"Movement:WaypointMover.enabled": False, "Movement:WaypointMover.currentPoint": 0}},
-              {"move": {"to": "Movement", "position": heli}}, {"frames": 2},
-              {"input": {"hold": ["Fire"]}, "frames": 1}, {"seconds": 2.5},
-              {"expect": [{"value": "Movement/HeliBody:EnemyDamage.health", "equals": 50},
-                          {"active": "Movement/Smoke", "equals": True}]},
-              {"input": {"hold": ["Fire"]}, "frames": 1}, {"seconds": 1.5},
-              {"expect": [{"count": "#Heli", "equals": 0}, {"active": "GameUI/Objectives/Heli", "equals": True},
-                          {"value": "GameUI:GameController.clearObjective", "equals": 5}]}]
+    steps += [set_values({"Movement:WaypointMover.enabled": False, "Movement:WaypointMover.currentPoint": 0}),
+              move("Movement", aim.on_line_of_fire(12, 0)), frames(2),
+              pull_trigger(), wait(2.5),
+              expect(equals("Movement/HeliBody:EnemyDamage.health", 50), active("Movement/Smoke")),
+              pull_trigger(), wait(1.5),
+              expect(count("#Heli", 0), active("GameUI/Objectives/Heli"),
+                     equals("GameUI:GameController.clearObjective", 5))]
     # The last level cleared: the slow-motion finish, then back to the main menu, with no level-clear screen.
     steps += [
-        {"seconds": 0.5},
-        {"expect": [{"value": "engine::timeScale", "equals": 0.2}, {"scene": "JungleTerrain6"},
-                    {"active": "GameUI/LevelClear", "equals": False}]},
-        {"seconds": 6},
-        {"expect": [{"scene": "Main Menu"}, {"value": "engine::timeScale", "equals": 1},
-                    {"ads": "rewarded", "count": 0}]},
+        wait(0.5),
+        expect(equals("engine::timeScale", 0.2), on_scene("JungleTerrain6"), active("GameUI/LevelClear", False)),
+        wait(6),
+        expect(on_scene("Main Menu"), equals("engine::timeScale", 1), {"ads": "rewarded", "count": 0}),
     ]
-    return {"scene": "assets/scenes/jungle-terrain-6.scene.json",
-            "buildScenes": ["assets/scenes/menu.scene.json", "assets/scenes/game.scene.json",
-                            "assets/scenes/jungle-terrain-1.scene.json"],
-            "cursorLocked": True, "steps": steps}
+    return scenario(level_scene(6), steps, LEVEL_BUILD)
 
 
 def main():
-    repo = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
-    folder = os.path.join(repo, "tests", "scenarios", "levels")
-    os.makedirs(folder, exist_ok=True)
-    with open(os.path.join(folder, "level-6-clear.json"), "w") as f:
-        json.dump(clear_scenario(), f, indent=1)
-        f.write("\n")
+    write_scenarios(sys.argv, [("level-6-clear.json", clear_scenario())])
 
 
 if __name__ == "__main__":

@@ -57,4 +57,33 @@ TEST(FirearmPartsTest, AimSlideLandsOnTheTargetWithoutNaN) {
     world.reset();
 }
 
+
+struct DriftCase {
+    float current, speed;
+    bool firing;
+    float expected;
+    const char* what;
+};
+
+// The rifle's and the sniper rifle's drift, steps per frame: moving adds the decrease (the rule the
+// weapons keep), firing adds the increase, standing still unfired takes the decrease off, and the
+// result stays between base and maximum.
+TEST(FirearmPartsTest, InaccuracyDriftsWithMovementAndFireWithinItsBounds) {
+    const firearm::InaccuracyDrift drift{0.2f, 0.5f, 0.1f, 3.0f};
+    const DriftCase cases[] = {
+        {1.0f, 0.0f, false, 0.5f, "still, unfired: shrinks"},
+        {1.0f, 0.0f, true, 1.2f, "still, firing: grows by the increase"},
+        {1.0f, 5.0f, false, 1.5f, "moving, unfired: grows by the decrease"},
+        {1.0f, 5.0f, true, 1.7f, "moving and firing: both"},
+        {1.0f, 3.0f, false, 1.0f, "at the moving speed itself: neither moving nor still"},
+        {0.3f, 0.0f, false, 0.1f, "held at the base"},
+        {2.9f, 5.0f, true, 3.0f, "held at the maximum"},
+    };
+    for (const DriftCase& c : cases)
+        EXPECT_FLOAT_EQ(firearm::driftInaccuracy(c.current, c.speed, c.firing, drift), c.expected) << c.what;
+    // Where the base lies above the maximum, the base wins.
+    EXPECT_FLOAT_EQ(firearm::driftInaccuracy(1.0f, 0.0f, false, {0.2f, 0.5f, 2.0f, 1.0f}), 2.0f);
+    EXPECT_FLOAT_EQ(firearm::bodySpeed(nullptr), 0.0f);
+}
+
 }  // namespace
