@@ -2,7 +2,7 @@
 // The registration table of a component class. Each component's .cpp has:
 //
 //   void Door::describe(ClassBuilder<Door>& c) {
-//       c.field("waitTime", &Door::waitTime).op("Action", &Door::Action);
+//       c.field("waitTime", &Door::waitTime).op<&Door::Action>("Action");
 //   }
 //   REGISTER_COMPONENT(Door);
 #include <concepts>
@@ -294,6 +294,15 @@ public:
         return *this;
     }
 
+    // An operation whose handler is known at compile time (`op<&T::Hit>("Hit")`):
+    // a message reaches it through one plain function that calls it directly.
+    template <auto Fn>
+    ClassBuilder& op(const char* name) {
+        addDirect<Fn>(name, Fn);
+        return *this;
+    }
+
+    // The same with the member given at run time.
     template <class C, class R, class... A>
         requires std::is_base_of_v<C, T>
     ClassBuilder& op(const char* name, R (C::*fn)(A...)) {
@@ -333,6 +342,17 @@ public:
     }
 
 private:
+    template <auto Fn, class C, class R, class... A>
+        requires std::is_base_of_v<C, T>
+    void addDirect(const char* name, R (C::*)(A...)) {
+        addOperation<R, A...>(name, [](Component& c, A... args) -> R { return (static_cast<T&>(c).*Fn)(std::forward<A>(args)...); });
+    }
+    template <auto Fn, class C, class R, class... A>
+        requires std::is_base_of_v<C, T>
+    void addDirect(const char* name, R (C::*)(A...) const) {
+        addOperation<R, A...>(name, [](Component& c, A... args) -> R { return (static_cast<const T&>(c).*Fn)(std::forward<A>(args)...); });
+    }
+
     template <class R, class... A, class Fn>
     void addOperation(const char* name, Fn fn) {
         Operation o;
