@@ -393,6 +393,16 @@ private:
             o.deliver = [](const void* target, Component& c, const MessageArg& a) {
                 Call{}(*std::launder(static_cast<const Fn*>(target)), c, a);
             };
+            o.deliverRun = [](const void* target, const Operation::ComponentList& list, std::size_t i, std::size_t end,
+                              const MessageArg& a) {
+                const Fn& f = *std::launder(static_cast<const Fn*>(target));
+                const ClassInfo* kind = &list[i]->classInfo();
+                do {
+                    Call{}(f, *list[i], a);
+                    ++i;
+                } while (i < end && i < list.size() && &list[i]->classInfo() == kind);
+                return i;
+            };
         }
     }
 
