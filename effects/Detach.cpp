@@ -27,8 +27,8 @@ void Detach::describe(ClassBuilder<Detach>& c) {
         .field("explosion", &Detach::explosion)
         .field("body", &Detach::body)
         .field("trigger", &Detach::trigger)
-        .op(Message::ApplyDamage, &Detach::ApplyDamage)
-        .op(Message::Detonate, &Detach::Detonate);
+        .op<&Detach::ApplyDamage>(Message::ApplyDamage)
+        .op<&Detach::Detonate>(Message::Detonate);
 }
 REGISTER_COMPONENT(Detach);
 

@@ -10,7 +10,7 @@ constexpr float kDropVolume = 0.7f;
 }  // namespace
 
 void DropSound::describe(ClassBuilder<DropSound>& c) {
-    c.field("sound", &DropSound::sound).op("plauDropSound", &DropSound::plauDropSound);
+    c.field("sound", &DropSound::sound).op<&DropSound::plauDropSound>("plauDropSound");
 }
 REGISTER_COMPONENT(DropSound);
 

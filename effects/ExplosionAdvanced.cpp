@@ -10,7 +10,7 @@ void ExplosionAdvanced::describe(ClassBuilder<ExplosionAdvanced>& c) {
     c.inherit<AreaExplosion>()
         .field("destryObject", &ExplosionAdvanced::destryObject)
         .field("explosionSounds", &ExplosionAdvanced::explosionSounds)
-        .op("PlaySounds", &ExplosionAdvanced::PlaySounds);
+        .op<&ExplosionAdvanced::PlaySounds>("PlaySounds");
 }
 REGISTER_COMPONENT(ExplosionAdvanced);
 REGISTER_COMPONENT_AS(ExplosionAdvanced, "Explosion-Advanced");

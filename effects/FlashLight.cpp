@@ -6,7 +6,7 @@
 #include "platform/input/Input.h"
 
 void FlashLight::describe(ClassBuilder<FlashLight>& c) {
-    c.field("linkedLight", &FlashLight::linkedLight).op("LightOff", &FlashLight::LightOff);
+    c.field("linkedLight", &FlashLight::linkedLight).op<&FlashLight::LightOff>("LightOff");
 }
 REGISTER_COMPONENT(FlashLight);
 

@@ -14,8 +14,8 @@ void LandMineDamage::describe(ClassBuilder<LandMineDamage>& c) {
     c.field("hitPoints", &LandMineDamage::hitPoints)
         .field("explosion", &LandMineDamage::explosion)
         .field("callFunction", &LandMineDamage::callFunction)
-        .op("Explosion", &LandMineDamage::Explosion)
-        .op(Message::ApplyDamage, &LandMineDamage::ApplyDamage);
+        .op<&LandMineDamage::Explosion>("Explosion")
+        .op<&LandMineDamage::ApplyDamage>(Message::ApplyDamage);
 }
 REGISTER_COMPONENT(LandMineDamage);
 

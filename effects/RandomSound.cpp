@@ -12,7 +12,7 @@ constexpr float kLifetimeSeconds = 10.0f;
 void RandomSound::describe(ClassBuilder<RandomSound>& c) {
     c.field("bulletSounds", &RandomSound::bulletSounds)
         .field("audioRicochetteLength", &RandomSound::audioRicochetteLength)
-        .op("PlaySounds", &RandomSound::PlaySounds);
+        .op<&RandomSound::PlaySounds>("PlaySounds");
 }
 REGISTER_COMPONENT(RandomSound);
 

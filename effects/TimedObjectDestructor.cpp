@@ -7,7 +7,7 @@
 void TimedObjectDestructor::describe(ClassBuilder<TimedObjectDestructor>& c) {
     c.field("timeOut", &TimedObjectDestructor::timeOut)
         .field("detachChildren", &TimedObjectDestructor::detachChildren)
-        .op(SelfCall::DestroyNow, &TimedObjectDestructor::DestroyNow);
+        .op<&TimedObjectDestructor::DestroyNow>(SelfCall::DestroyNow);
 }
 REGISTER_COMPONENT(TimedObjectDestructor);
 

@@ -38,13 +38,13 @@ void AIzombie::describe(ClassBuilder<AIzombie>& c) {
         .field("lastShot", &AIzombie::lastShot)
         .field("walkSpeed", &AIzombie::walkSpeed)
         .field("anim", &AIzombie::anim)
-        .op("Patrol", &AIzombie::Patrol)
-        .op(SelfCall::AttackPlayer, &AIzombie::AttackPlayer)
-        .op(SelfCall::Attack, &AIzombie::Attack)
-        .op(SelfCall::SearchPlayer, &AIzombie::SearchPlayer)
-        .op("CanSeeTarget", &AIzombie::CanSeeTarget)
-        .op("MoveTowards", &AIzombie::MoveTowards)
-        .op("RotateTowards", &AIzombie::RotateTowards);
+        .op<&AIzombie::Patrol>("Patrol")
+        .op<&AIzombie::AttackPlayer>(SelfCall::AttackPlayer)
+        .op<&AIzombie::Attack>(SelfCall::Attack)
+        .op<&AIzombie::SearchPlayer>(SelfCall::SearchPlayer)
+        .op<&AIzombie::CanSeeTarget>("CanSeeTarget")
+        .op<&AIzombie::MoveTowards>("MoveTowards")
+        .op<&AIzombie::RotateTowards>("RotateTowards");
 }
 REGISTER_COMPONENT(AIzombie);
 

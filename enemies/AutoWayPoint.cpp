@@ -16,7 +16,7 @@ float AutoWayPoint::kLineOfSightCapsuleRadius = AutoWayPoint::kDefaultCapsuleRad
 void AutoWayPoint::describe(ClassBuilder<AutoWayPoint>& c) {
     c.field("connected", &AutoWayPoint::connected)
         .classField("kLineOfSightCapsuleRadius", &AutoWayPoint::kLineOfSightCapsuleRadius)
-        .op("RecalculateConnectedWaypoints", &AutoWayPoint::RecalculateConnectedWaypoints);
+        .op<&AutoWayPoint::RecalculateConnectedWaypoints>("RecalculateConnectedWaypoints");
 }
 REGISTER_COMPONENT(AutoWayPoint);
 

@@ -64,10 +64,10 @@ void BeastAI::describe(ClassBuilder<BeastAI>& c) {
         .field("gravity", &BeastAI::gravity)
         .field("scoreManager", &BeastAI::scoreManager)
         .field("myTransform", &BeastAI::myTransform)
-        .op(Message::ApplyDamage, &BeastAI::ApplyDamage)
-        .op(Message::Detonate, &BeastAI::Detonate)
-        .op("checkInDelay", &BeastAI::checkInDelay)
-        .op("playWalkSounds", &BeastAI::playWalkSounds);
+        .op<&BeastAI::ApplyDamage>(Message::ApplyDamage)
+        .op<&BeastAI::Detonate>(Message::Detonate)
+        .op<&BeastAI::checkInDelay>("checkInDelay")
+        .op<&BeastAI::playWalkSounds>("playWalkSounds");
 }
 REGISTER_COMPONENT(BeastAI);
 

@@ -18,8 +18,8 @@ void DamageManager::describe(ClassBuilder<DamageManager>& c) {
         .field("DamageMult", &DamageManager::DamageMult)
         .field("deadbody", &DamageManager::deadbody)
         .field("hp", &DamageManager::hp)
-        .op(Message::TankDamage, &DamageManager::TankDamage)
-        .op("Dead", &DamageManager::Dead);
+        .op<&DamageManager::TankDamage>(Message::TankDamage)
+        .op<&DamageManager::Dead>("Dead");
 }
 REGISTER_COMPONENT(DamageManager);
 

@@ -55,9 +55,9 @@ void DamageReceiver::describe(ClassBuilder<DamageReceiver>& c) {
         .field("explosion", &DamageReceiver::explosion)
         .field("explosionTemplate", &DamageReceiver::explosionTemplate)
         .field("deadReplacement", &DamageReceiver::deadReplacement)
-        .op(Message::MachineGunDamage, &DamageReceiver::MachineGunDamage)
-        .op(Message::Detonate, &DamageReceiver::Detonate)
-        .op("DelayedDetonate", &DamageReceiver::DelayedDetonate);
+        .op<&DamageReceiver::MachineGunDamage>(Message::MachineGunDamage)
+        .op<&DamageReceiver::Detonate>(Message::Detonate)
+        .op<&DamageReceiver::DelayedDetonate>("DelayedDetonate");
 }
 REGISTER_COMPONENT(DamageReceiver);
 

@@ -30,12 +30,12 @@ void EnemyAI::describe(ClassBuilder<EnemyAI>& c) {
         .field("rotationSpeed", &EnemyAI::rotationSpeed)
         .field("enemyAttacking", &EnemyAI::enemyAttacking)
         .field("distance", &EnemyAI::distance)
-        .op("EnemyFollow", &EnemyAI::EnemyFollow)
-        .op("EnemyAttack", &EnemyAI::EnemyAttack)
-        .op("EnemyReturn", &EnemyAI::EnemyReturn)
-        .op("EnemyPatrolling", &EnemyAI::EnemyPatrolling)
-        .op("RotateTowards", &EnemyAI::RotateTowards)
-        .op("EnemyDamage", &EnemyAI::EnemyDamage);
+        .op<&EnemyAI::EnemyFollow>("EnemyFollow")
+        .op<&EnemyAI::EnemyAttack>("EnemyAttack")
+        .op<&EnemyAI::EnemyReturn>("EnemyReturn")
+        .op<&EnemyAI::EnemyPatrolling>("EnemyPatrolling")
+        .op<&EnemyAI::RotateTowards>("RotateTowards")
+        .op<&EnemyAI::EnemyDamage>("EnemyDamage");
 }
 REGISTER_COMPONENT(EnemyAI);
 

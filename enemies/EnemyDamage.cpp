@@ -23,7 +23,7 @@ void EnemyDamage::describe(ClassBuilder<EnemyDamage>& c) {
         .field("hitSound", &EnemyDamage::hitSound)
         .field("damageSound", &EnemyDamage::damageSound)
         .field("health", &EnemyDamage::health)
-        .op(Message::EnemyHit, &EnemyDamage::EnemyHit);
+        .op<&EnemyDamage::EnemyHit>(Message::EnemyHit);
 }
 REGISTER_COMPONENT(EnemyDamage);
 

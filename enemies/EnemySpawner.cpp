@@ -16,7 +16,7 @@ void EnemySpawner::describe(ClassBuilder<EnemySpawner>& c) {
         .field("enemiesToSpawnAtTheSameTime", &EnemySpawner::enemiesToSpawnAtTheSameTime)
         .field("wait_", &EnemySpawner::wait_)
         .field("disableRenderers", &EnemySpawner::disableRenderers)
-        .op("Spawn", &EnemySpawner::Spawn);
+        .op<&EnemySpawner::Spawn>("Spawn");
 }
 REGISTER_COMPONENT(EnemySpawner);
 

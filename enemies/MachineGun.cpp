@@ -28,9 +28,9 @@ void MachineGun::describe(ClassBuilder<MachineGun>& c) {
         .field("bulletsLeft", &MachineGun::bulletsLeft)
         .field("nextFireTime", &MachineGun::nextFireTime)
         .field("m_LastFrameShot", &MachineGun::m_LastFrameShot)
-        .op("Fire", &MachineGun::Fire)
-        .op("FireOneShot", &MachineGun::FireOneShot)
-        .op("Reload", &MachineGun::Reload);
+        .op<&MachineGun::Fire>("Fire")
+        .op<&MachineGun::FireOneShot>("FireOneShot")
+        .op<&MachineGun::Reload>("Reload");
 }
 REGISTER_COMPONENT(MachineGun);
 

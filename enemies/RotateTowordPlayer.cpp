@@ -17,8 +17,8 @@ void RotateTowordPlayer::describe(ClassBuilder<RotateTowordPlayer>& c) {
         .field("fireRate", &RotateTowordPlayer::fireRate)
         .field("nextFireTime", &RotateTowordPlayer::nextFireTime)
         .field("isEffectStart", &RotateTowordPlayer::isEffectStart)
-        .op("ShootSound", &RotateTowordPlayer::ShootSound)
-        .op(SelfCall::HideEffect, &RotateTowordPlayer::HideEffect);
+        .op<&RotateTowordPlayer::ShootSound>("ShootSound")
+        .op<&RotateTowordPlayer::HideEffect>(SelfCall::HideEffect);
 }
 REGISTER_COMPONENT(RotateTowordPlayer);
 

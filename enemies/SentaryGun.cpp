@@ -14,7 +14,7 @@ void SentaryGun::describe(ClassBuilder<SentaryGun>& c) {
     c.field("attackRange", &SentaryGun::attackRange)
         .field("shootAngleDistance", &SentaryGun::shootAngleDistance)
         .field("target", &SentaryGun::target)
-        .op("CanSeeTarget", &SentaryGun::CanSeeTarget);
+        .op<&SentaryGun::CanSeeTarget>("CanSeeTarget");
 }
 REGISTER_COMPONENT(SentaryGun);
 

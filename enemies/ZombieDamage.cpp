@@ -16,8 +16,8 @@ void ZombieDamage::describe(ClassBuilder<ZombieDamage>& c) {
         .field("deadReplacement", &ZombieDamage::deadReplacement)
         .field("GOPos", &ZombieDamage::GOPos)
         .field("scoreManager", &ZombieDamage::scoreManager)
-        .op(Message::ApplyDamage, &ZombieDamage::ApplyDamage)
-        .op("Replace", &ZombieDamage::Replace);
+        .op<&ZombieDamage::ApplyDamage>(Message::ApplyDamage)
+        .op<&ZombieDamage::Replace>("Replace");
 }
 REGISTER_COMPONENT(ZombieDamage);
 

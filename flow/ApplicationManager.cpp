@@ -21,16 +21,16 @@ void ApplicationManager::describe(ClassBuilder<ApplicationManager>& c) {
         .field("ResumeGameUI", &ApplicationManager::ResumeGameUI)
         .classField("levelNames", &ApplicationManager::levelNames)
         .field("levelLock", &ApplicationManager::levelLock)
-        .op("GameStart", &ApplicationManager::GameStart)
-        .op("LoadLevels", &ApplicationManager::LoadLevels)
-        .op("NextLevel", &ApplicationManager::NextLevel)
-        .op("RestartGame", &ApplicationManager::RestartGame)
-        .op("PauseGame", &ApplicationManager::PauseGame)
-        .op("ResumeGame", &ApplicationManager::ResumeGame)
-        .op("ReturnToMenu", &ApplicationManager::ReturnToMenu)
-        .op("ReturnMenu", &ApplicationManager::ReturnMenu)
-        .op("ExitGame", &ApplicationManager::ExitGame)
-        .op("exit", &ApplicationManager::exit);
+        .op<&ApplicationManager::GameStart>("GameStart")
+        .op<&ApplicationManager::LoadLevels>("LoadLevels")
+        .op<&ApplicationManager::NextLevel>("NextLevel")
+        .op<&ApplicationManager::RestartGame>("RestartGame")
+        .op<&ApplicationManager::PauseGame>("PauseGame")
+        .op<&ApplicationManager::ResumeGame>("ResumeGame")
+        .op<&ApplicationManager::ReturnToMenu>("ReturnToMenu")
+        .op<&ApplicationManager::ReturnMenu>("ReturnMenu")
+        .op<&ApplicationManager::ExitGame>("ExitGame")
+        .op<&ApplicationManager::exit>("exit");
 }
 REGISTER_COMPONENT(ApplicationManager);
 

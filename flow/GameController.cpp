@@ -75,10 +75,10 @@ void GameController::describe(ClassBuilder<GameController>& c) {
         .field("isHeli", &GameController::isHeli)
         .field("TotalObjective", &GameController::TotalObjective)
         .field("clearObjective", &GameController::clearObjective)
-        .op("GameUIStatus", &GameController::GameUIStatus)
-        .op("HidePlayingScreen", &GameController::HidePlayingScreen)
-        .op("ShowPlayingScreen", &GameController::ShowPlayingScreen)
-        .op("CompleteMethod", &GameController::CompleteMethod);
+        .op<&GameController::GameUIStatus>("GameUIStatus")
+        .op<&GameController::HidePlayingScreen>("HidePlayingScreen")
+        .op<&GameController::ShowPlayingScreen>("ShowPlayingScreen")
+        .op<&GameController::CompleteMethod>("CompleteMethod");
 }
 REGISTER_COMPONENT(GameController);
 

@@ -37,7 +37,7 @@ void LoadingComponent::describe(ClassBuilder<LoadingComponent>& c) {
         .field("showProgressPercentage", &LoadingComponent::showProgressPercentage)
         .field("startDelay", &LoadingComponent::startDelay)
         .field("emptyBarImage", &LoadingComponent::emptyBarImage)
-        .op("LoadNextLevel", &LoadingComponent::LoadNextLevel);
+        .op<&LoadingComponent::LoadNextLevel>("LoadNextLevel");
 }
 REGISTER_COMPONENT(LoadingComponent);
 

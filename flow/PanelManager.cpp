@@ -15,8 +15,8 @@ void PanelManager::describe(ClassBuilder<PanelManager>& c) {
         .field("m_OpenParameterId", &PanelManager::m_OpenParameterId)
         .field("m_Open", &PanelManager::m_Open)
         .field("m_PreviouslySelected", &PanelManager::m_PreviouslySelected)
-        .op("OpenPanel", &PanelManager::OpenPanel)
-        .op("CloseCurrent", &PanelManager::CloseCurrent);
+        .op<&PanelManager::OpenPanel>("OpenPanel")
+        .op<&PanelManager::CloseCurrent>("CloseCurrent");
 }
 REGISTER_COMPONENT(PanelManager);
 

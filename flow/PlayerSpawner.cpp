@@ -10,7 +10,7 @@
 void PlayerSpawner::describe(ClassBuilder<PlayerSpawner>& c) {
     c.field("Player", &PlayerSpawner::Player)
         .field("destination", &PlayerSpawner::destination)
-        .op("SpawnPlayer", &PlayerSpawner::SpawnPlayer);
+        .op<&PlayerSpawner::SpawnPlayer>("SpawnPlayer");
 }
 REGISTER_COMPONENT(PlayerSpawner);
 

@@ -3,7 +3,7 @@
 #include "platform/core/Describe.h"
 #include "platform/gui/ScreenRequest.h"
 
-void SettingsMenu::describe(ClassBuilder<SettingsMenu>& c) { c.op("OpenSettings", &SettingsMenu::OpenSettings); }
+void SettingsMenu::describe(ClassBuilder<SettingsMenu>& c) { c.op<&SettingsMenu::OpenSettings>("OpenSettings"); }
 REGISTER_COMPONENT(SettingsMenu);
 
 void SettingsMenu::OpenSettings() { ScreenRequest::request(ScreenRequest::kSettings); }

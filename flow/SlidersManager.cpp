@@ -19,9 +19,9 @@ void SlidersManager::describe(ClassBuilder<SlidersManager>& c) {
     c.field("sfxSlider", &SlidersManager::sfxSlider)
         .field("musicSlider", &SlidersManager::musicSlider)
         .field("senstivitySlider", &SlidersManager::senstivitySlider)
-        .op("OnSliderSFX", &SlidersManager::OnSliderSFX)
-        .op("OnSliderMusc", &SlidersManager::OnSliderMusc)
-        .op("OnSliderSenstivity", &SlidersManager::OnSliderSenstivity);
+        .op<&SlidersManager::OnSliderSFX>("OnSliderSFX")
+        .op<&SlidersManager::OnSliderMusc>("OnSliderMusc")
+        .op<&SlidersManager::OnSliderSenstivity>("OnSliderSenstivity");
 }
 REGISTER_COMPONENT(SlidersManager);
 

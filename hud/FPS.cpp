@@ -28,7 +28,7 @@ void FPS::describe(ClassBuilder<FPS>& c) {
         .field("frames", &FPS::frames)
         .field("color", &FPS::color)
         .field("sFPS", &FPS::sFPS)
-        .op("DoMyWindow", &FPS::DoMyWindow);
+        .op<&FPS::DoMyWindow>("DoMyWindow");
 }
 REGISTER_COMPONENT(FPS);
 

@@ -33,8 +33,8 @@ void RadarArrows::describe(ClassBuilder<RadarArrows>& c) {
         .field("screenSlope", &RadarArrows::screenSlope)
         .field("errorless", &RadarArrows::errorless)
         .field("cam", &RadarArrows::cam)
-        .op("CalculateAngle", &RadarArrows::CalculateAngle)
-        .op("ProjectToEdge", &RadarArrows::ProjectToEdge);
+        .op<&RadarArrows::CalculateAngle>("CalculateAngle")
+        .op<&RadarArrows::ProjectToEdge>("ProjectToEdge");
 }
 REGISTER_COMPONENT(RadarArrows);
 

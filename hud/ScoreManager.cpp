@@ -40,9 +40,9 @@ void ScoreManager::describe(ClassBuilder<ScoreManager>& c) {
         .field("pointsToNextRank", &ScoreManager::pointsToNextRank)
         .field("rank", &ScoreManager::rank)
         .field("rankSound", &ScoreManager::rankSound)
-        .op("DrawCrosshair", &ScoreManager::DrawCrosshair)
-        .op("addScore", &ScoreManager::addScore)
-        .op("PlayAudioClip", &ScoreManager::PlayAudioClip);
+        .op<&ScoreManager::DrawCrosshair>("DrawCrosshair")
+        .op<&ScoreManager::addScore>("addScore")
+        .op<&ScoreManager::PlayAudioClip>("PlayAudioClip");
 }
 REGISTER_COMPONENT(ScoreManager);
 

@@ -5,7 +5,7 @@
 #include "platform/core/World.h"
 
 void Activate::describe(ClassBuilder<Activate>& c) {
-    c.field("GO", &Activate::GO).op(Message::Action, &Activate::Action).op(Message::ApplyDamage, &Activate::ApplyDamage);
+    c.field("GO", &Activate::GO).op<&Activate::Action>(Message::Action).op<&Activate::ApplyDamage>(Message::ApplyDamage);
 }
 REGISTER_COMPONENT(Activate);
 

@@ -12,8 +12,8 @@ void DoorTrigger::describe(ClassBuilder<DoorTrigger>& c) {
     c.field("door", &DoorTrigger::door)
         .field("opened", &DoorTrigger::opened)
         .inherit<ToggleSwitch>()
-        .op("Open", &DoorTrigger::Open)
-        .op("Close", &DoorTrigger::Close);
+        .op<&DoorTrigger::Open>("Open")
+        .op<&DoorTrigger::Close>("Close");
 }
 REGISTER_COMPONENT(DoorTrigger);
 

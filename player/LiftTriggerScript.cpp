@@ -15,8 +15,8 @@ void LiftTriggerScript::describe(ClassBuilder<LiftTriggerScript>& c) {
         .field("liftSound", &LiftTriggerScript::liftSound)
         .field("canUse", &LiftTriggerScript::canUse)
         .inherit<ToggleSwitch>()
-        .op("Up", &LiftTriggerScript::Up)
-        .op("Down", &LiftTriggerScript::Down);
+        .op<&LiftTriggerScript::Up>("Up")
+        .op<&LiftTriggerScript::Down>("Down");
 }
 REGISTER_COMPONENT(LiftTriggerScript);
 

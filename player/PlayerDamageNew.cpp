@@ -43,10 +43,10 @@ void PlayerDamageNew::describe(ClassBuilder<PlayerDamageNew>& c) {
         .field("callFunction", &PlayerDamageNew::callFunction)
         .field("scoreManager", &PlayerDamageNew::scoreManager)
         .field("playerDie", &PlayerDamageNew::playerDie)
-        .op(Message::Damage, &PlayerDamageNew::Damage)
-        .op(Message::Medic, &PlayerDamageNew::Medic)
-        .op(Message::Exploasion, &PlayerDamageNew::Exploasion)
-        .op("Die", &PlayerDamageNew::Die);
+        .op<&PlayerDamageNew::Damage>(Message::Damage)
+        .op<&PlayerDamageNew::Medic>(Message::Medic)
+        .op<&PlayerDamageNew::Exploasion>(Message::Exploasion)
+        .op<&PlayerDamageNew::Die>("Die");
 }
 REGISTER_COMPONENT(PlayerDamageNew);
 

@@ -62,9 +62,9 @@ void RigidController::describe(ClassBuilder<RigidController>& c) {
         .field("climbSpeed", &RigidController::climbSpeed)
         .field("canClimb", &RigidController::canClimb)
         .field("coll", &RigidController::coll)
-        .op("HitJumpPad", &RigidController::HitJumpPad)
-        .op("Accelerate", &RigidController::Accelerate)
-        .op("CalculateJumpVerticalSpeed", &RigidController::CalculateJumpVerticalSpeed);
+        .op<&RigidController::HitJumpPad>("HitJumpPad")
+        .op<&RigidController::Accelerate>("Accelerate")
+        .op<&RigidController::CalculateJumpVerticalSpeed>("CalculateJumpVerticalSpeed");
 }
 REGISTER_COMPONENT(RigidController);
 

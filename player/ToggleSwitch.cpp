@@ -6,8 +6,8 @@
 void ToggleSwitch::describe(ClassBuilder<ToggleSwitch>& c) {
     c.field("waitTime", &ToggleSwitch::waitTime)
         .field("IRuzspiests", &ToggleSwitch::IRuzspiests)
-        .op(Message::Action, &ToggleSwitch::Action)
-        .op(Message::ApplyDamage, &ToggleSwitch::ApplyDamage);
+        .op<&ToggleSwitch::Action>(Message::Action)
+        .op<&ToggleSwitch::ApplyDamage>(Message::ApplyDamage);
 }
 
 Sequence ToggleSwitch::Action() {

@@ -40,9 +40,9 @@ void Drivetrain::describe(ClassBuilder<Drivetrain>& c) {
         .field("rpm", &Drivetrain::rpm)
         .field("slipRatio", &Drivetrain::slipRatio)
         .field("engineAngularVelo", &Drivetrain::engineAngularVelo)
-        .op("ShiftUp", &Drivetrain::ShiftUp)
-        .op("ShiftDown", &Drivetrain::ShiftDown)
-        .op("CalcEngineTorque", &Drivetrain::CalcEngineTorque);
+        .op<&Drivetrain::ShiftUp>("ShiftUp")
+        .op<&Drivetrain::ShiftDown>("ShiftDown")
+        .op<&Drivetrain::CalcEngineTorque>("CalcEngineTorque");
 }
 REGISTER_COMPONENT(Drivetrain);
 

@@ -18,7 +18,7 @@ void Skidmarks::describe(ClassBuilder<Skidmarks>& c) {
         .field("numMarks", &Skidmarks::numMarks)
         .field("updated", &Skidmarks::updated)
         .property("quadCount", [](const Skidmarks& s) { return s.quadCount(); }, [](Skidmarks&, int) {})
-        .op("AddSkidMark", &Skidmarks::AddSkidMark);
+        .op<&Skidmarks::AddSkidMark>("AddSkidMark");
 }
 REGISTER_COMPONENT(Skidmarks);
 

@@ -92,5 +92,5 @@ void VehicleCamera::describeFields(ClassBuilder<T>& c) {
         .field("collisionVector", &VehicleCamera::collisionVector)
         .field("isColliding", &VehicleCamera::isColliding)
         .field("distmod", &VehicleCamera::distmod)
-        .op("ClampAngle", &VehicleCamera::ClampAngle);
+        .template op<&VehicleCamera::ClampAngle>("ClampAngle");
 }

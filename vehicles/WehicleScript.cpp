@@ -35,9 +35,9 @@ void WehicleScript::describe(ClassBuilder<WehicleScript>& c) {
         .field("waitTime", &WehicleScript::waitTime)
         .field("temp", &WehicleScript::temp)
         .field("mainCamera", &WehicleScript::mainCamera)
-        .op(Message::Action, &WehicleScript::Action)
-        .op("GetIn", &WehicleScript::GetIn)
-        .op("GetOut", &WehicleScript::GetOut);
+        .op<&WehicleScript::Action>(Message::Action)
+        .op<&WehicleScript::GetIn>("GetIn")
+        .op<&WehicleScript::GetOut>("GetOut");
 }
 REGISTER_COMPONENT(WehicleScript);
 

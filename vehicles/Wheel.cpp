@@ -99,9 +99,9 @@ void Wheel::describe(ClassBuilder<Wheel>& c) {
         .field("maxAngle", &Wheel::maxAngle)
         .field("oldAngle", &Wheel::oldAngle)
         .field("skid", &Wheel::skid)
-        .op("InitSlipMaxima", &Wheel::InitSlipMaxima)
-        .op("CalcLongitudinalForce", &Wheel::CalcLongitudinalForce)
-        .op("CalcLateralForce", &Wheel::CalcLateralForce);
+        .op<&Wheel::InitSlipMaxima>("InitSlipMaxima")
+        .op<&Wheel::CalcLongitudinalForce>("CalcLongitudinalForce")
+        .op<&Wheel::CalcLateralForce>("CalcLateralForce");
 }
 REGISTER_COMPONENT(Wheel);
 

@@ -29,8 +29,8 @@ void Grenade::describe(ClassBuilder<Grenade>& c) {
         .field("farSounds", &Grenade::farSounds)
         .field("farSoundDistance", &Grenade::farSoundDistance)
         .field("exploded", &Grenade::exploded)
-        .op(Message::Detonate, &Grenade::Detonate)
-        .op("PlaySound", &Grenade::PlaySound);
+        .op<&Grenade::Detonate>(Message::Detonate)
+        .op<&Grenade::PlaySound>("PlaySound");
 }
 REGISTER_COMPONENT(Grenade);
 

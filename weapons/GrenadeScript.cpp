@@ -58,9 +58,9 @@ void GrenadeScript::describe(ClassBuilder<GrenadeScript>& c) {
         .field("crosshair", &GrenadeScript::crosshair)
         .field("mySkin", &GrenadeScript::mySkin)
         .field("selected", &GrenadeScript::selected)
-        .op(Message::DrawWeapon, &GrenadeScript::DrawWeapon)
-        .op(Message::Deselect, &GrenadeScript::Deselect)
-        .op("ThrowGrenade", &GrenadeScript::ThrowGrenade);
+        .op<&GrenadeScript::DrawWeapon>(Message::DrawWeapon)
+        .op<&GrenadeScript::Deselect>(Message::Deselect)
+        .op<&GrenadeScript::ThrowGrenade>("ThrowGrenade");
 }
 REGISTER_COMPONENT(GrenadeScript);
 

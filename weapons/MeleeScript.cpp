@@ -50,10 +50,10 @@ void MeleeScript::describe(ClassBuilder<MeleeScript>& c) {
         .field("force", &MeleeScript::force)
         .field("selected", &MeleeScript::selected)
         .field("layerMask", &MeleeScript::layerMask)
-        .op(Message::DrawWeapon, &MeleeScript::DrawWeapon)
-        .op(Message::Deselect, &MeleeScript::Deselect)
-        .op("MeleeAttack", &MeleeScript::MeleeAttack)
-        .op("MeleeAttackHit", &MeleeScript::MeleeAttackHit);
+        .op<&MeleeScript::DrawWeapon>(Message::DrawWeapon)
+        .op<&MeleeScript::Deselect>(Message::Deselect)
+        .op<&MeleeScript::MeleeAttack>("MeleeAttack")
+        .op<&MeleeScript::MeleeAttackHit>("MeleeAttackHit");
 }
 REGISTER_COMPONENT(MeleeScript);
 

@@ -25,8 +25,8 @@ void ProjectileLauncher::describe(ClassBuilder<ProjectileLauncher>& c) {
         .field("launchPosition", &ProjectileLauncher::launchPosition)
         .field("animGL", &ProjectileLauncher::animGL)
         .field("soundFire", &ProjectileLauncher::soundFire)
-        .op("Fire", &ProjectileLauncher::Fire)
-        .op("Gui", &ProjectileLauncher::Gui);
+        .op<&ProjectileLauncher::Fire>("Fire")
+        .op<&ProjectileLauncher::Gui>("Gui");
 }
 
 void ProjectileLauncher::onFrameTick() {

@@ -16,7 +16,7 @@ constexpr Vec3 kLauncherParking{200.0f, 5000.0f, 200.0f};
 }  // namespace
 
 void Rocket::describe(ClassBuilder<Rocket>& c) {
-    c.field("explosion", &Rocket::explosion).field("timeOut", &Rocket::timeOut).op(SelfCall::Kill, &Rocket::Kill);
+    c.field("explosion", &Rocket::explosion).field("timeOut", &Rocket::timeOut).op<&Rocket::Kill>(SelfCall::Kill);
 }
 REGISTER_COMPONENT(Rocket);
 

@@ -17,7 +17,7 @@ void RocketLauncher::describe(ClassBuilder<RocketLauncher>& c) {
         .field("rocket", &RocketLauncher::rocket)
         .field("soundDraw", &RocketLauncher::soundDraw)
         .field("waitTime", &RocketLauncher::waitTime)
-        .op("turnOffRender", &RocketLauncher::turnOffRender);
+        .op<&RocketLauncher::turnOffRender>("turnOffRender");
 }
 REGISTER_COMPONENT(RocketLauncher);
 

@@ -87,13 +87,13 @@ void ShotGunScriptNEW::describe(ClassBuilder<ShotGunScriptNEW>& c) {
         .field("kickUpside", &ShotGunScriptNEW::kickUpside)
         .field("kickSideways", &ShotGunScriptNEW::kickSideways)
         .field("crosshair", &ShotGunScriptNEW::crosshair)
-        .op(Message::DrawWeapon, &ShotGunScriptNEW::DrawWeapon)
-        .op(Message::Deselect, &ShotGunScriptNEW::Deselect)
-        .op("FireShotgun", &ShotGunScriptNEW::FireShotgun)
-        .op("FireOneShot", &ShotGunScriptNEW::FireOneShot)
-        .op("KickBack", &ShotGunScriptNEW::KickBack)
-        .op("Reload", &ShotGunScriptNEW::Reload)
-        .op("OutOfAmmo", &ShotGunScriptNEW::OutOfAmmo);
+        .op<&ShotGunScriptNEW::DrawWeapon>(Message::DrawWeapon)
+        .op<&ShotGunScriptNEW::Deselect>(Message::Deselect)
+        .op<&ShotGunScriptNEW::FireShotgun>("FireShotgun")
+        .op<&ShotGunScriptNEW::FireOneShot>("FireOneShot")
+        .op<&ShotGunScriptNEW::KickBack>("KickBack")
+        .op<&ShotGunScriptNEW::Reload>("Reload")
+        .op<&ShotGunScriptNEW::OutOfAmmo>("OutOfAmmo");
 }
 REGISTER_COMPONENT(ShotGunScriptNEW);
 

@@ -105,14 +105,14 @@ void SniperScript::describe(ClassBuilder<SniperScript>& c) {
         .field("crosshairFirstModeHorizontal", &SniperScript::crosshairFirstModeHorizontal)
         .field("crosshairFirstModeVertical", &SniperScript::crosshairFirstModeVertical)
         .field("adjustMaxCroshairSize", &SniperScript::adjustMaxCroshairSize)
-        .op(Message::DrawWeapon, &SniperScript::DrawWeapon)
-        .op(Message::Deselect, &SniperScript::Deselect)
-        .op("fireSniper", &SniperScript::fireSniper)
-        .op("fireOneBullet", &SniperScript::fireOneBullet)
-        .op("KickBack", &SniperScript::KickBack)
-        .op("PlayAudioClip", &SniperScript::PlayAudioClip)
-        .op("Reload", &SniperScript::Reload)
-        .op("OutOfAmmo", &SniperScript::OutOfAmmo);
+        .op<&SniperScript::DrawWeapon>(Message::DrawWeapon)
+        .op<&SniperScript::Deselect>(Message::Deselect)
+        .op<&SniperScript::fireSniper>("fireSniper")
+        .op<&SniperScript::fireOneBullet>("fireOneBullet")
+        .op<&SniperScript::KickBack>("KickBack")
+        .op<&SniperScript::PlayAudioClip>("PlayAudioClip")
+        .op<&SniperScript::Reload>("Reload")
+        .op<&SniperScript::OutOfAmmo>("OutOfAmmo");
 }
 REGISTER_COMPONENT(SniperScript);
 

@@ -33,8 +33,8 @@ void ThrowScript::describe(ClassBuilder<ThrowScript>& c) {
         .field("spawnPos", &ThrowScript::spawnPos)
         .field("shotForce", &ThrowScript::shotForce)
         .field("throwSound", &ThrowScript::throwSound)
-        .op("Shoot", &ThrowScript::Shoot)
-        .op(Message::DrawWeapon, &ThrowScript::DrawWeapon);
+        .op<&ThrowScript::Shoot>("Shoot")
+        .op<&ThrowScript::DrawWeapon>(Message::DrawWeapon);
 }
 REGISTER_COMPONENT(ThrowScript);
 

@@ -56,11 +56,11 @@ void WeaponManager::describe(ClassBuilder<WeaponManager>& c) {
         .field("notes", &WeaponManager::notes)
         .field("note", &WeaponManager::note)
         .field("note2", &WeaponManager::note2)
-        .op("DeselectWeapon", &WeaponManager::DeselectWeapon)
-        .op("Wait", &WeaponManager::Wait)
-        .op("SelectWeapon", &WeaponManager::SelectWeapon)
-        .op(Message::DropWeapon, &WeaponManager::DropWeapon)
-        .op("addStickGrenades", &WeaponManager::addStickGrenades);
+        .op<&WeaponManager::DeselectWeapon>("DeselectWeapon")
+        .op<&WeaponManager::Wait>("Wait")
+        .op<&WeaponManager::SelectWeapon>("SelectWeapon")
+        .op<&WeaponManager::DropWeapon>(Message::DropWeapon)
+        .op<&WeaponManager::addStickGrenades>("addStickGrenades");
 }
 REGISTER_COMPONENT(WeaponManager);
 

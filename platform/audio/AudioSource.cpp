@@ -24,9 +24,9 @@ void AudioSource::describe(ClassBuilder<AudioSource>& c) {
         .field("spatial", &AudioSource::spatial)
         .field("minDistance", &AudioSource::minDistance)
         .field("maxDistance", &AudioSource::maxDistance)
-        .op("play", &AudioSource::play)
-        .op("stop", &AudioSource::stop)
-        .op("playOneShot", &AudioSource::playOneShot);
+        .op<&AudioSource::play>("play")
+        .op<&AudioSource::stop>("stop")
+        .op<&AudioSource::playOneShot>("playOneShot");
 }
 REGISTER_COMPONENT(AudioSource);
 

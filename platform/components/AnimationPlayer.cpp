@@ -183,13 +183,13 @@ void AnimationPlayer::describe(ClassBuilder<AnimationPlayer>& c) {
             })
         .field("wrapMode", &AnimationPlayer::wrapMode, kWrapModeNames)
         .field("playAtStart", &AnimationPlayer::playAtStart)
-        .op("play", &AnimationPlayer::play)
-        .op("playOnly", &AnimationPlayer::playOnly)
-        .op("crossFade", &AnimationPlayer::crossFade)
-        .op("crossFadeQueued", &AnimationPlayer::crossFadeQueued)
-        .op("rewind", &AnimationPlayer::rewind)
-        .op("stop", &AnimationPlayer::stop)
-        .op("stopAll", &AnimationPlayer::stopAll);
+        .op<&AnimationPlayer::play>("play")
+        .op<&AnimationPlayer::playOnly>("playOnly")
+        .op<&AnimationPlayer::crossFade>("crossFade")
+        .op<&AnimationPlayer::crossFadeQueued>("crossFadeQueued")
+        .op<&AnimationPlayer::rewind>("rewind")
+        .op<&AnimationPlayer::stop>("stop")
+        .op<&AnimationPlayer::stopAll>("stopAll");
 }
 REGISTER_COMPONENT(AnimationPlayer);
 

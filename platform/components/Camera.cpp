@@ -21,7 +21,7 @@ void Camera::describe(ClassBuilder<Camera>& c) {
                   [](Camera& cam, Rect pixels) { cam.setPixelRect(pixels); })
         .exclusive("viewport", "pixelRect")
         .field("depth", &Camera::depth)
-        .op("renderNow", &Camera::renderNow);
+        .op<&Camera::renderNow>("renderNow");
 }
 REGISTER_COMPONENT(Camera);
 

@@ -21,8 +21,8 @@ void ParticleEmitter::describe(ClassBuilder<ParticleEmitter>& c) {
         .field("maxEnergy", &ParticleEmitter::maxEnergy)
         .field("minEmission", &ParticleEmitter::minEmission)
         .field("maxEmission", &ParticleEmitter::maxEmission)
-        .op("emitBurst", &ParticleEmitter::emitBurst)
-        .op("clearParticles", &ParticleEmitter::clearParticles);
+        .op<&ParticleEmitter::emitBurst>("emitBurst")
+        .op<&ParticleEmitter::clearParticles>("clearParticles");
 }
 REGISTER_COMPONENT(ParticleEmitter);
 

@@ -2,7 +2,7 @@
 // The registration table of a component class. Each component's .cpp has:
 //
 //   void Door::describe(ClassBuilder<Door>& c) {
-//       c.field("waitTime", &Door::waitTime).op("Action", &Door::Action);
+//       c.field("waitTime", &Door::waitTime).op<&Door::Action>("Action");
 //   }
 //   REGISTER_COMPONENT(Door);
 #include <concepts>
@@ -294,6 +294,15 @@ public:
         return *this;
     }
 
+    // An operation whose handler is known at compile time (`op<&T::Hit>("Hit")`):
+    // a message reaches it through one plain function that calls it directly.
+    template <auto Fn>
+    ClassBuilder& op(const char* name) {
+        addDirect<Fn>(name, Fn);
+        return *this;
+    }
+
+    // The same with the member given at run time.
     template <class C, class R, class... A>
         requires std::is_base_of_v<C, T>
     ClassBuilder& op(const char* name, R (C::*fn)(A...)) {
@@ -333,6 +342,17 @@ public:
     }
 
 private:
+    template <auto Fn, class C, class R, class... A>
+        requires std::is_base_of_v<C, T>
+    void addDirect(const char* name, R (C::*)(A...)) {
+        addOperation<R, A...>(name, [](Component& c, A... args) -> R { return (static_cast<T&>(c).*Fn)(std::forward<A>(args)...); });
+    }
+    template <auto Fn, class C, class R, class... A>
+        requires std::is_base_of_v<C, T>
+    void addDirect(const char* name, R (C::*)(A...) const) {
+        addOperation<R, A...>(name, [](Component& c, A... args) -> R { return (static_cast<const T&>(c).*Fn)(std::forward<A>(args)...); });
+    }
+
     template <class R, class... A, class Fn>
     void addOperation(const char* name, Fn fn) {
         Operation o;
@@ -372,6 +392,16 @@ private:
             ::new (static_cast<void*>(o.target)) Fn(fn);
             o.deliver = [](const void* target, Component& c, const MessageArg& a) {
                 Call{}(*std::launder(static_cast<const Fn*>(target)), c, a);
+            };
+            o.deliverRun = [](const void* target, const Operation::ComponentList& list, std::size_t i, std::size_t end,
+                              const MessageArg& a) {
+                const Fn& f = *std::launder(static_cast<const Fn*>(target));
+                const ClassInfo* kind = &list[i]->classInfo();
+                do {
+                    Call{}(f, *list[i], a);
+                    ++i;
+                } while (i < end && i < list.size() && &list[i]->classInfo() == kind);
+                return i;
             };
         }
     }

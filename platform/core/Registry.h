@@ -70,6 +70,14 @@ struct Operation {
     using Deliver = void (*)(const void* target, Component&, const MessageArg&);
     Deliver deliver = nullptr;
     alignas(void*) unsigned char target[4 * sizeof(void*)]{};
+    // The same for a run of components of one class on one object, from
+    // `first` until the class changes or `end`: one indirect call per run,
+    // the handler called directly inside it. Returns where the run ended.
+    // Reads the list afresh each time, as a handler may add components.
+    using ComponentList = std::vector<std::unique_ptr<Component>>;
+    using DeliverRun = std::size_t (*)(const void* target, const ComponentList&, std::size_t first, std::size_t end,
+                                       const MessageArg&);
+    DeliverRun deliverRun = nullptr;
     void receiveNow(Component& c, const MessageArg& arg) const {
         if (deliver)
             deliver(target, c, arg);

@@ -16,17 +16,12 @@ SceneObject::~SceneObject() {
 
 void SceneObject::setLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
 
-namespace {
-std::uint64_t hierarchyVersion_ = 1;
-}
-
 std::uint64_t SceneObject::hierarchyVersion() { return hierarchyVersion_; }
 
 void SceneObject::hierarchyChanged() { ++hierarchyVersion_; }
 
-bool SceneObject::activeInHierarchy() const {
+bool SceneObject::workOutActive() const {
     const std::uint64_t now = hierarchyVersion_;
-    if (activeKnownAt_ == now) return activeKnown_;
     bool active = true;
     for (const SceneObject* o = this; o; o = o->parent_) {
         if (o->activeKnownAt_ == now) {

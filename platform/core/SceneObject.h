@@ -29,7 +29,7 @@ public:
     void setLayer(int layer);
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeKnownAt_ == hierarchyVersion_ ? activeKnown_ : workOutActive(); }
     void setActive(bool active);
     bool destroyPending() const { return destroyPending_; }
 
@@ -142,6 +142,8 @@ private:
     std::uint64_t poseVersion_ = 0;
     mutable std::uint64_t activeKnownAt_ = 0;  // the hierarchy version activeKnown_ holds for
     mutable bool activeKnown_ = false;
+    static inline std::uint64_t hierarchyVersion_ = 1;
+    bool workOutActive() const;
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -511,25 +511,23 @@ SceneObject* World::findPath(std::string_view path) const {
 
 void World::deliver(SceneObject& object, const MessageName& message, const MessageArg& arg, bool& reached) {
     if (!object.activeInHierarchy()) return;
+    // Handlers may add components; visit the ones present now.
     const std::size_t count = object.components_.size();
-    const ClassInfo* lastClass = nullptr;
-    const Operation* op = nullptr;
-    Operation::Deliver handler = nullptr;  // the operation's plain function, looked up once per class
     bool any = false;
-    for (std::size_t i = 0; i < count && i < object.components_.size(); ++i) {
-        Component* c = object.components_[i].get();
-        if (c->class_ != lastClass) {
-            lastClass = c->class_;
-            op = lastClass->operation(message);
-            if (op && !op->receive) op = nullptr;
-            handler = op ? op->deliver : nullptr;
+    for (std::size_t i = 0; i < count && i < object.components_.size();) {
+        Component& c = *object.components_[i];
+        const Operation* op = c.class_->operation(message);  // by number, resolved once per class
+        if (!op || !op->receive) {
+            ++i;
+            continue;
         }
-        if (!op) continue;
         any = true;
-        if (handler)
-            handler(op->target, *c, arg);
-        else
-            op->receive(*c, arg);
+        if (op->deliverRun) {
+            i = op->deliverRun(op->target, object.components_, i, count, arg);
+        } else {
+            op->receive(c, arg);
+            ++i;
+        }
     }
     if (any) reached = true;
 }

@@ -84,7 +84,7 @@ void UIButton::describe(ClassBuilder<UIButton>& c) {
         .field("rect", &UIButton::rect)
         .dataField("onClick", [](const UIButton& b) { return b.onClickText(); },
                    [](UIButton& b, const std::string& jsonText, std::string& error) { return b.setOnClick(jsonText, error); })
-        .op("click", &UIButton::click);
+        .op<&UIButton::click>("click");
 }
 REGISTER_COMPONENT(UIButton);
 

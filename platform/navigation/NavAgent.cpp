@@ -33,11 +33,11 @@ void NavAgent::describe(ClassBuilder<NavAgent>& c) {
         .field("updateRotation", &NavAgent::updateRotation)
         .property("stopped", [](const NavAgent& a) { return a.stopped(); },
                   [](NavAgent& a, bool on) { on ? a.stop() : a.resume(); })
-        .op("setDestination", &NavAgent::setDestination)
-        .op("warp", &NavAgent::warp)
-        .op("stop", &NavAgent::stop)
-        .op("resume", &NavAgent::resume)
-        .op("resetPath", &NavAgent::resetPath);
+        .op<&NavAgent::setDestination>("setDestination")
+        .op<&NavAgent::warp>("warp")
+        .op<&NavAgent::stop>("stop")
+        .op<&NavAgent::resume>("resume")
+        .op<&NavAgent::resetPath>("resetPath");
 }
 REGISTER_COMPONENT(NavAgent);
 

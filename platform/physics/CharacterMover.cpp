@@ -174,8 +174,8 @@ void CharacterMover::describe(ClassBuilder<CharacterMover>& c) {
         .field("center", &CharacterMover::center)
         .field("stepOffset", &CharacterMover::stepOffset)
         .field("slopeLimit", &CharacterMover::slopeLimit)
-        .op("move", &CharacterMover::move)
-        .op("simpleMove", &CharacterMover::simpleMove);
+        .op<&CharacterMover::move>("move")
+        .op<&CharacterMover::simpleMove>("simpleMove");
 }
 REGISTER_COMPONENT(CharacterMover);
 

@@ -48,8 +48,8 @@ void RigidBody::describe(ClassBuilder<RigidBody>& c) {
                   [](RigidBody& r, Vec3 v) { r.setAngularVelocity(v); })
         .property("centerOfMass", [](const RigidBody& r) { return r.centerOfMass(); },
                   [](RigidBody& r, Vec3 v) { r.setCenterOfMass(v); })
-        .op("sleep", &RigidBody::sleep)
-        .op("wakeUp", &RigidBody::wakeUp);
+        .op<&RigidBody::sleep>("sleep")
+        .op<&RigidBody::wakeUp>("wakeUp");
 }
 REGISTER_COMPONENT(RigidBody);
 

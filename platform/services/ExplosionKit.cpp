@@ -9,7 +9,7 @@
 void ExplosionKit::describe(ClassBuilder<ExplosionKit>& c) {
     c.field("flashSeconds", &ExplosionKit::flashSeconds)
         .field("explosions", &ExplosionKit::explosions)
-        .op("Explode", &ExplosionKit::Explode);
+        .op<&ExplosionKit::Explode>("Explode");
 }
 REGISTER_COMPONENT(ExplosionKit);
 

@@ -55,9 +55,9 @@ void Soldier::describe(ClassBuilder<Soldier>& c) {
         .field("coverPoint", &Soldier::coverPoint)
         .field("lastKnownPosition", &Soldier::lastKnownPosition)
         .field("shotsFired", &Soldier::shotsFired)
-        .op(kTakeDamageMessage, &Soldier::ApplyDamage)
-        .op("alert", &Soldier::alert)
-        .op("canSeeTarget", &Soldier::canSeeTarget);
+        .op<&Soldier::ApplyDamage>(kTakeDamageMessage)
+        .op<&Soldier::alert>("alert")
+        .op<&Soldier::canSeeTarget>("canSeeTarget");
 }
 REGISTER_COMPONENT(Soldier);
 

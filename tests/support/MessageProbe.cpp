@@ -18,20 +18,20 @@ void MessageProbe::describe(ClassBuilder<MessageProbe>& c) {
         .field("enemyHits", &MessageProbe::enemyHits)
         .field("machineGunDamages", &MessageProbe::machineGunDamages)
         .field("lastHeavyDamage", &MessageProbe::lastHeavyDamage)
-        .op("ApplyDamage", &MessageProbe::ApplyDamage)
-        .op("TankDamage", &MessageProbe::TankDamage)
-        .op("EnemyHit", &MessageProbe::EnemyHit)
-        .op("MachineGunDamage", &MessageProbe::MachineGunDamage)
+        .op<&MessageProbe::ApplyDamage>("ApplyDamage")
+        .op<&MessageProbe::TankDamage>("TankDamage")
+        .op<&MessageProbe::EnemyHit>("EnemyHit")
+        .op<&MessageProbe::MachineGunDamage>("MachineGunDamage")
         .field("destructs", &MessageProbe::destructs)
         .field("breaks", &MessageProbe::breaks)
-        .op("Destruct", &MessageProbe::Destruct)
-        .op("BreakAll", &MessageProbe::BreakAll)
-        .op("Ping", &MessageProbe::Ping)
-        .op("Hit", &MessageProbe::Hit)
-        .op("Count", &MessageProbe::Count)
-        .op("SendRequired", &MessageProbe::SendRequired)
-        .op("SendUpwards", &MessageProbe::SendUpwards)
-        .op("Broadcast", &MessageProbe::Broadcast);
+        .op<&MessageProbe::Destruct>("Destruct")
+        .op<&MessageProbe::BreakAll>("BreakAll")
+        .op<&MessageProbe::Ping>("Ping")
+        .op<&MessageProbe::Hit>("Hit")
+        .op<&MessageProbe::Count>("Count")
+        .op<&MessageProbe::SendRequired>("SendRequired")
+        .op<&MessageProbe::SendUpwards>("SendUpwards")
+        .op<&MessageProbe::Broadcast>("Broadcast");
 }
 REGISTER_COMPONENT(MessageProbe);
 

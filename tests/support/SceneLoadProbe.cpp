@@ -10,7 +10,7 @@ void SceneLoadProbe::describe(ClassBuilder<SceneLoadProbe>& c) {
         .field("progress", &SceneLoadProbe::progress)
         .field("done", &SceneLoadProbe::done)
         .field("percent", &SceneLoadProbe::percent)
-        .op("StartLoad", &SceneLoadProbe::StartLoad);
+        .op<&SceneLoadProbe::StartLoad>("StartLoad");
 }
 REGISTER_COMPONENT(SceneLoadProbe);
 

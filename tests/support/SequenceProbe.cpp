@@ -14,11 +14,11 @@ void SequenceProbe::describe(ClassBuilder<SequenceProbe>& c) {
         .field("finishedAtReal", &SequenceProbe::finishedAtReal)
         .field("steps", &SequenceProbe::steps)
         .field("pings", &SequenceProbe::pings)
-        .op("StartWait", &SequenceProbe::StartWait)
-        .op("CountFrames", &SequenceProbe::CountFrames)
-        .op("Ping", &SequenceProbe::Ping)
-        .op("PingLater", &SequenceProbe::PingLater)
-        .op("DestroyLater", &SequenceProbe::DestroyLater);
+        .op<&SequenceProbe::StartWait>("StartWait")
+        .op<&SequenceProbe::CountFrames>("CountFrames")
+        .op<&SequenceProbe::Ping>("Ping")
+        .op<&SequenceProbe::PingLater>("PingLater")
+        .op<&SequenceProbe::DestroyLater>("DestroyLater");
 }
 REGISTER_COMPONENT(SequenceProbe);
 

@@ -8,7 +8,7 @@ void StrikeProbe::describe(ClassBuilder<StrikeProbe>& c) {
         .field("lastDamage", &StrikeProbe::lastDamage)
         .field("totalDamage", &StrikeProbe::totalDamage)
         .field("lastTime", &StrikeProbe::lastTime)
-        .op("PlayerDamage", &StrikeProbe::PlayerDamage);
+        .op<&StrikeProbe::PlayerDamage>("PlayerDamage");
 }
 REGISTER_COMPONENT(StrikeProbe);
 

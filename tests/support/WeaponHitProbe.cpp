@@ -9,8 +9,8 @@ void WeaponHitProbe::describe(ClassBuilder<WeaponHitProbe>& c) {
         .field("lastMachineGunDamage", &WeaponHitProbe::lastMachineGunDamage)
         .field("enemyHitCount", &WeaponHitProbe::enemyHitCount)
         .field("lastEnemyHit", &WeaponHitProbe::lastEnemyHit)
-        .op("ApplyDamage", &WeaponHitProbe::ApplyDamage)
-        .op("MachineGunDamage", &WeaponHitProbe::MachineGunDamage)
-        .op("EnemyHit", &WeaponHitProbe::EnemyHit);
+        .op<&WeaponHitProbe::ApplyDamage>("ApplyDamage")
+        .op<&WeaponHitProbe::MachineGunDamage>("MachineGunDamage")
+        .op<&WeaponHitProbe::EnemyHit>("EnemyHit");
 }
 REGISTER_COMPONENT(WeaponHitProbe);

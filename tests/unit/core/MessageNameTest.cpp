@@ -11,8 +11,8 @@ namespace {
 class Gong : public Component {
 public:
     static void describe(ClassBuilder<Gong>& c) {
-        c.op("Strike", &Gong::Strike);
-        c.op("Mute", &Gong::Mute);
+        c.op<&Gong::Strike>("Strike");
+        c.op<&Gong::Mute>("Mute");
     }
     float struck = 0.0f;
     int muted = 0;
@@ -23,7 +23,7 @@ REGISTER_COMPONENT(Gong);
 
 class Bell : public Component {
 public:
-    static void describe(ClassBuilder<Bell>& c) { c.op("Strike", &Bell::Strike); }
+    static void describe(ClassBuilder<Bell>& c) { c.op<&Bell::Strike>("Strike"); }
     int rung = 0;
     void Strike(int times) { rung += times; }
 };

@@ -34,9 +34,9 @@ std::vector<Received>& received() {
 class ExplosionDamageProbe : public Component {
 public:
     static void describe(ClassBuilder<ExplosionDamageProbe>& c) {
-        c.op("ApplyDamage", &ExplosionDamageProbe::ApplyDamage)
-            .op("PlayerDamage", &ExplosionDamageProbe::PlayerDamage)
-            .op("Exploasion", &ExplosionDamageProbe::Exploasion);
+        c.op<&ExplosionDamageProbe::ApplyDamage>("ApplyDamage")
+            .op<&ExplosionDamageProbe::PlayerDamage>("PlayerDamage")
+            .op<&ExplosionDamageProbe::Exploasion>("Exploasion");
     }
     void ApplyDamage(float amount) { note("ApplyDamage", amount); }
     void PlayerDamage(float amount) { note("PlayerDamage", amount); }
