@@ -27,9 +27,9 @@ START_HEIGHT = 4.0
 HELIPAD = (-52.0, -58.0)
 HELI_YAW = 45.0
 START_YAW = 45.0      # facing the helicopter
-# Heavy enough that the rotor at idle just holds it in the air: hands off, it hovers, and the collective
-# climbs or sinks from there.
-HELI_MASS = 600.0
+# Heavy enough that the rotor at idle only just lifts it: hands off, it rises slowly; the collective
+# climbs fast or sinks.
+HELI_MASS = 560.0
 
 MESA = (25.0, 35.0)
 MESA_TOP = 28.0
@@ -40,6 +40,9 @@ RAMP_RADIUS = 35.0
 RAMP_FROM, RAMP_TO = 225.0, 405.0     # degrees about the mesa's centre, x towards z
 RAMP_HALF_WIDTH = 4.0
 RAMP_FOOT_HEIGHT = 5.0
+# The ramp's flanks fall 3 m a metre: too steep to climb, and too steep for the navigation mesh, so that
+# walkers (and the demo) take the ramp from its foot instead of sliding back down its side.
+RAMP_FLANK = 3.0
 LANDING_ZONE = (17.0, 29.0)
 CAMP = (24.0, 42.0)
 
@@ -89,7 +92,7 @@ def lowland(x, z):
     h = 5.0 + 1.2 * math.sin(x / 23.0 + 1.0) * math.cos(z / 19.0) + 0.5 * math.sin((x - 2 * z) / 13.0)
     h += hill(x, z, -60, 40, 22, 6) + hill(x, z, 62, -52, 20, 5) + hill(x, z, -20, 75, 16, 4)
     h += 12.0 * smoothstep(64, 86, max(abs(x), abs(z)))
-    h -= 2.6 * (1 - smoothstep(2.5, 7.5, abs(z - river_z(x))))
+    h -= 2.0 * (1 - smoothstep(2.5, 11.0, abs(z - river_z(x))))  # banks gentle enough to climb out of
     k = 1 - smoothstep(10, 17, math.hypot(x - (START[0] + HELIPAD[0]) / 2, z - (START[1] + HELIPAD[1]) / 2))
     h += (START_HEIGHT - h) * k
     return h
@@ -97,13 +100,14 @@ def lowland(x, z):
 
 def mesa(x, z):
     r = math.hypot(x - MESA[0], z - MESA[1])
-    return MESA_TOP * (1 - smoothstep(MESA_FLAT, MESA_FOOT, r)) + 0.25 * math.sin(x / 5.0) * math.cos(z / 6.0) * (r < MESA_FLAT)
+    rough = 0.25 * math.sin(x / 5.0) * math.cos(z / 6.0) if r < MESA_FLAT else 0.0
+    return MESA_TOP * (1 - smoothstep(MESA_FLAT, MESA_FOOT, r)) + rough
 
 
 def ground(x, z):
     h = max(lowland(x, z), mesa(x, z))
     d, top = ramp(x, z)
-    shelf = top - max(0.0, d - RAMP_HALF_WIDTH) * 1.3
+    shelf = top - max(0.0, d - RAMP_HALF_WIDTH) * RAMP_FLANK
     if shelf > h:
         h = shelf
     return max(0.3, min(HEIGHT_SCALE - 0.1, h))
@@ -124,12 +128,27 @@ def steep_or_wet(x, z):
     return MESA_FLAT - 1 < r < MESA_FOOT + 2 or ramp(x, z)[0] < 24 or abs(z - river_z(x)) < 6
 
 
-# The gunship's loop, (x, y, z, wait): high over the valley, then two hovers over the mesa, each
-# approached from a point just short of it so that the gun fires for little more than the wait.
+# The gunship's loop: high over the valley, then two hovers over the mesa, where it fires. Each hover is
+# flown into and out of along the line of sight from the landing zone, so that from there it comes
+# straight at the player and leaves the same way, and a point just short of it keeps the gun's fire
+# (which starts as it heads for a hover) to little more than the wait.
 HOVER_WAIT = 2.2
-GUNSHIP_PATH = [(-20, 46, 72, 0), (-60, 40, 20, 0), (-66, 38, -38, 0), (-20, 36, -70, 0), (40, 38, -52, 0),
-                (70, 40, 0, 0), (60, 40, 45, 0), (42, 40, 57, 0), (40, 40, 58, HOVER_WAIT),
-                (15, 44, 72, 0), (-6, 38, 50, 0), (-8, 38, 48, HOVER_WAIT)]
+HOVERS = [(40.0, 40.0, 58.0), (-8.0, 38.0, 48.0)]
+
+
+def hover_run(hover, inward, outward, climb):
+    """The approach from `inward` metres out, the point just short, the hover, the way out."""
+    x, y, z = hover
+    dx, dz = x - LANDING_ZONE[0], z - LANDING_ZONE[1]
+    d = math.hypot(dx, dz)
+    ux, uz = dx / d, dz / d
+    out = lambda k, lift=0.0: (round(x + ux * k, 1), round(y + lift, 1), round(z + uz * k, 1))
+    return [out(inward) + (0,), out(1.5) + (0,), (x, y, z, HOVER_WAIT), out(outward, climb) + (0,)]
+
+
+GUNSHIP_PATH = ([(-60, 40, 20, 0), (-66, 38, -38, 0), (-20, 36, -70, 0), (40, 38, -52, 0), (70, 40, 0, 0),
+                 (68, 42, 48, 0)] + hover_run(HOVERS[0], 24, 20, 6) + [(20, 48, 80, 0)]
+                + hover_run(HOVERS[1], 24, 18, 6))
 GUNSHIP_SPEED = 8.0
 
 # Zombies: the camp on the mesa top, and a few in the valley along the walk.
@@ -179,11 +198,38 @@ def camp():
     return out
 
 
+# Fences line the ramp: on its outer side along the lower part, where the sides are low enough to look
+# climbable but too steep to walk; on its inner side all the way up, above the gully between the ramp
+# and the cliff, which has no way out. They stop short of the foot and of the run in to the rim.
+FENCES = [("Outer", RAMP_RADIUS + RAMP_HALF_WIDTH, 233.0, 310.0),
+          ("Inner", RAMP_RADIUS - RAMP_HALF_WIDTH, 233.0, 394.0)]
+FENCE_LENGTH = 3.0
+FENCE_INSET = 0.4     # metres inside the ramp's edge
+# And round the mesa top, short of its cliff, but for the gap where the ramp comes in.
+RIM_FENCE = ("Rim", MESA_FLAT - 0.8, RAMP_TO + 14.0, RAMP_TO + 346.0)
+
+
+def ramp_fences():
+    out = []
+    rings = [(side, edge - FENCE_INSET if edge > RAMP_RADIUS else edge + FENCE_INSET, first, last)
+             for side, edge, first, last in FENCES] + [RIM_FENCE]
+    for side, radius, first, last in rings:
+        count = int(math.radians(last - first) * radius / FENCE_LENGTH)
+        for i in range(count):
+            angle = math.radians(first + (last - first) * (i + 0.5) / count)
+            x, z = MESA[0] + radius * math.cos(angle), MESA[1] + radius * math.sin(angle)
+            yaw = math.degrees(math.atan2(-math.cos(angle), -math.sin(angle)))   # along the ramp
+            out.append(TERRAIN.model("RampFence%s%d" % (side, i + 1), "fence", x, z, yaw, tag="Wood",
+                                     colliders=[box([FENCE_LENGTH, 1.2, 0.2], [0, 0.6, 0])]))
+    return out
+
+
 def actors():
     out = [{"instance": "Helicopter", "name": "Helicopter", "position": at(*HELIPAD, 0.75),
             "rotation": [0, HELI_YAW, 0], "set": {".:RigidBody.mass": HELI_MASS}},
            # Its camera starts out behind it.
-           {"instance": "HeliCamera", "name": "HeliCamera", "position": at(*HELIPAD, 4.0), "rotation": [10, HELI_YAW, 0]}]
+           {"instance": "HeliCamera", "name": "HeliCamera", "position": at(*HELIPAD, 4.0),
+            "rotation": [10, HELI_YAW, 0]}]
     out += gunship()
     out += TERRAIN.instances("Waypoint", "Waypoint", TOP_WAYPOINTS + VALLEY_WAYPOINTS, 1.0)
     out += TERRAIN.instances("LevelZombie", "Zombie", ZOMBIES, 1.0)
@@ -194,7 +240,7 @@ def actors():
     out += TERRAIN.instances("HealthPack", "HealthPack", HEALTH_PACKS, 0.3)
     for i, (kind, x, z) in enumerate(AMMO):
         out.append({"instance": kind, "name": "%s%d" % (kind, i + 1), "position": at(x, z, 0.15)})
-    out += camp()
+    out += camp() + ramp_fences()
     return out
 
 
@@ -206,8 +252,10 @@ def tall_edge(objects):
              ("Sky", [0, 120, 0], [SIZE, 1, SIZE])]
     for o in objects:
         if o.get("name") == "Boundary":
-            o["children"] = [{"name": "Edge" + name, "position": pos, "components": [{"type": "BoxCollider", "size": size}]}
-                             for name, pos, size in walls]
+            o["children"] = [{"name": "Edge" + name, "position": pos,
+                              "components": [{"type": "BoxCollider", "size": size}]} for name, pos, size in walls]
+            # A body of its own keeps the lid out of the navigation bake: nobody walks up there.
+            o["children"][-1]["components"].append({"type": "RigidBody", "kinematic": True, "gravity": False})
 
 
 def heli_arrow(objects):
@@ -221,7 +269,8 @@ def heli_arrow(objects):
 def scene():
     rng = seeded(SEED)
     objects = level_objects(TERRAIN, START, START_YAW,
-                            "Fly to the mesa: bring down the enemy's gunship with rockets, kill every zombie",
+                            "Fly the helicopter to the mesa, take the rockets there: "
+                            "bring down the gunship, kill every zombie",
                             "JungleTerrain6", objectives=["Enemy", "Heli"],
                             player_set={ROCKET_SHOT: {"template": "LevelRocket"}})
     tall_edge(objects)

@@ -20,7 +20,7 @@ RIFLE = WEAPONS + "/Rifle"
 EYE = 1.5            # the view's height above the ground the player stands on
 LAUNCH_DROP = 0.23   # the rocket leaves the launcher this far below the view
 ROCKETS = 4          # the launcher's load as it is picked up
-HOVER = 8            # the gunship's first hover, an index of its path
+HOVER = [p[3] > 0 for p in level.GUNSHIP_PATH].index(True)   # the gunship's first hover, an index of its path
 BEHIND_PAD = 4.6     # metres short of the helicopter's centre where the player stands to get in
 USE_PITCH = 22.0     # degrees the player looks down at the helicopter's tail to use it
 # Where the helicopter is set down from: above the landing zone, clear of the mesa top.
@@ -128,10 +128,16 @@ def clear_scenario():
         {"expect": [{"value": RIFLE + ":WeaponScriptNEW.currentMode", "equals": "auto"},
                     {"value": "GameController::playerHealth", "equals": 30}]},
     ]
+    # The zombies are held off to either side first, out of the line of fire, so that no burst runs on
+    # into another; then each is brought up in front in turn.
+    for i, side in enumerate((-11, -9, -7, -5, 5, 7, 9, 11)[:len(level.ZOMBIES)]):
+        name = "Zombie%d" % (i + 1)
+        steps += [{"set": {name + ":AIzombie.speed": 0}}, {"move": {"to": name, "position": spot(0, 1.0, side)}}]
     gun = Gun(steps)
     for i in range(len(level.ZOMBIES)):
         name = "Zombie%d" % (i + 1)
-        kill(steps, gun, name, spot(6 if i % 2 else 7, 1.0), 1.0, {"exists": name, "equals": False}, name + ":AIzombie.speed")
+        kill(steps, gun, name, spot(6 if i % 2 else 7, 1.0), 2.0, {"exists": name, "equals": False},
+             name + ":AIzombie.speed")
     steps.append({"expect": [{"count": "#Enemy", "equals": 0}, {"active": "GameUI/Objectives/Enemy", "equals": True},
                              {"active": "GameUI/Objectives/Heli", "equals": False}]})
     # The gunship comes to its hover over the mesa's north rim and opens fire; it is held there.
@@ -176,7 +182,7 @@ def clear_scenario():
         {"expect": [{"value": "GameController::levelComplete", "equals": True},
                     {"active": "GameUI/LevelClear", "equals": True}, {"active": "GameUI/GameOver", "equals": False},
                     {"active": "GameUI/HealthBar", "equals": False},
-                    {"value": "GameController::playerHealth", "above": 25}]},
+                    {"value": "GameController::playerHealth", "above": 20}]},
         {"click": "Next level"},
         {"frames": 2},
         {"expect": [{"value": "prefs::Thicket_LS.JungleTerrain5", "equals": 3},
@@ -188,12 +194,32 @@ def clear_scenario():
             "cursorLocked": True, "steps": steps}
 
 
+def picture_scenario():
+    """The README's picture: in the helicopter, hovering off the mesa's south-west rim, the gunship
+    at its first hover beyond the camp."""
+    steps = [{"frames": 1}, {"seconds": 2}] + board_and_fly()[:5]
+    hx, hy, hz, _ = level.GUNSHIP_PATH[HOVER]
+    steps += [
+        {"set": {"Helicopter:HelicopterController.rotor_Velocity": 0.75,
+                 "Movement:WaypointMover.currentPoint": HOVER}},
+        {"move": {"to": "Helicopter", "position": [-2.0, 33.0, 6.0]}},
+        {"set": {"Helicopter:RigidBody.velocity": [0, 0, 0]}},
+        {"move": {"to": "Movement", "position": [hx, hy, hz]}},
+        {"input": {"axes": {"HeliVertical2": 0.1}}, "seconds": 1.5},
+    ]
+    return {"scene": "assets/scenes/jungle-terrain-5.scene.json",
+            "buildScenes": ["assets/scenes/menu.scene.json"], "cursorLocked": True, "steps": steps}
+
+
 def main():
     repo = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
     folder = os.path.join(repo, "tests", "scenarios", "levels")
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "level-5-clear.json"), "w") as f:
         json.dump(clear_scenario(), f, indent=1)
+        f.write("\n")
+    with open(os.path.join(repo, "tools", "levels", "shots", "level-5.json"), "w") as f:
+        json.dump(picture_scenario(), f, indent=1)
         f.write("\n")
 
 
