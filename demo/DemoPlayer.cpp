@@ -8,6 +8,7 @@
 #include "flow/GameNames.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/components/Renderer.h"
 #include "platform/gui/BarWidget.h"
 #include "platform/gui/GuiRecord.h"
 #include "platform/gui/ScreenText.h"
@@ -114,10 +115,26 @@ bool sameOrWithin(const SceneObject* a, const SceneObject* b) { return a == b ||
 struct Screen {
     long bullets = -1, magazines = -1, grenades = -1;
     bool gunCounter = false;  // the weapon in hand draws its own "Ammo" counter
+    bool projectiles = false; // the counter is captioned "Projectiles:": the launcher is in hand
 };
 
+std::string textOf(const char* name) {
+    SceneObject* o = World::get().findByName(name);
+    if (!o) return {};
+    if (auto* label = o->get<TextLabel>()) return label->text;
+    if (auto* screen = o->get<ScreenText>()) return screen->text;
+    return {};
+}
+
 // What the screen shows in hand: a gun with its counter, the grenades, or something without a counter.
-enum Hand { kGun, kGrenades, kOther };
+enum Hand { kGun, kGrenades, kLauncher, kOther };
+
+// A vehicle a rocket has struck shows burnt black: it counts no more.
+bool burntOut(SceneObject* o) {
+    if (!o->hasTag(Tag::Vehicle)) return false;
+    const Renderer* look = o->get<Renderer>();
+    return look && look->color.r < 0.05f && look->color.g < 0.05f && look->color.b < 0.05f;
+}
 
 long numberIn(const std::string& text) {
     for (std::size_t i = 0; i < text.size(); ++i)
@@ -139,6 +156,7 @@ Screen readScreen() {
         }
     }
     if (s.bullets >= 0) return s;
+    s.projectiles = textOf(ObjectName::WeaponName).rfind("Projectiles", 0) == 0;
     if (SceneObject* o = World::get().findByName(ObjectName::BulletCounter)) {
         const std::string* text = nullptr;
         if (auto* label = o->get<TextLabel>()) text = &label->text;
@@ -255,7 +273,7 @@ InputFrame DemoPlayer::next() {
 
     const Screen screen = readScreen();
     // The level's bullet counter also shows other weapons' rounds: only a gun's own counter tells the gun.
-    const int hand = screen.grenades >= 0 ? kGrenades : screen.gunCounter ? kGun : kOther;
+    const int hand = screen.grenades >= 0 ? kGrenades : screen.gunCounter ? kGun : screen.projectiles ? kLauncher : kOther;
     if (hand != hand_) hand_ = hand, handSince_ = frame_;
     holdSlot(frame);
 
@@ -312,6 +330,7 @@ InputFrame DemoPlayer::next() {
     doing_ = std::string(fighting ? "fighting " : "going for ") + goal->name() + (errand ? " (errand)" : "") +
              (target ? ", target " + target->name() + (seen ? " in sight" : " out of sight") : std::string());
     doing_ += ", slot " + std::to_string(wantSlot_ + 1) + (hand_ == kGrenades ? ", grenades " + std::to_string(screen.grenades)
+                                                         : hand_ == kLauncher ? ", rockets " + std::to_string(screen.bullets)
                                                          : hand_ == kGun ? ", ammo " + std::to_string(screen.bullets) + "/" + std::to_string(screen.magazines)
                                                                          : std::string());
     if (fighting) {
@@ -342,6 +361,7 @@ SceneObject* DemoPlayer::nearestObjective(Vec3 from) const {
     float bestDistance = 0.0f;
     for (const char* tag : kObjectiveTags)
         for (SceneObject* o : World::get().findAllByTag(tag)) {
+            if (burntOut(o)) continue;
             float d = distance(from, o->position());
             if (frame_ < putOffUntil_ && o->name() == putOff_) d += kPutOffPenalty;
             if (!best || d < bestDistance) best = o, bestDistance = d;
@@ -374,10 +394,11 @@ SceneObject* DemoPlayer::pickupWanted(Vec3 from) {
     if (hand_ == kGun && (dry || (screen.magazines >= 0 && screen.magazines < kFewMagazines)))
         if (SceneObject* ammo = nearestNamed(from, kAmmoPickups, givenUp_))
             if (dry || distance(from, ammo->position()) < kFetchRange) return ammo;
-    const bool rocketTargets = World::get().findByTag(Tag::Vehicle) != nullptr;
+    bool rocketTargets = false;
+    for (SceneObject* o : World::get().findAllByTag(Tag::Vehicle)) rocketTargets = rocketTargets || !burntOut(o);
     if (rocketTargets && !launcherCarried_)
         if (SceneObject* launcher = nearestNamed(from, kLauncherPickups, givenUp_)) return launcher;
-    if (launcherCarried_ && wantSlot_ == launcherSlot_ && hand_ == kGun && screen.bullets == 0)
+    if (launcherCarried_ && hand_ == kLauncher && screen.bullets == 0)
         if (SceneObject* rockets = nearestNamed(from, kRocketPickups, givenUp_)) return rockets;
     if (!grenadesCarried_)
         if (SceneObject* grenades = nearestNamed(from, std::initializer_list<const char*>{kGrenadePickup}, givenUp_))
