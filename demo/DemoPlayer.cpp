@@ -136,6 +136,12 @@ bool burntOut(SceneObject* o) {
     return look && look->color.r < 0.05f && look->color.g < 0.05f && look->color.b < 0.05f;
 }
 
+// What only rockets bring down, or bring down far sooner: a vehicle not yet
+// burnt out, the tank, the helicopter.
+bool wantsRockets(SceneObject* o) {
+    return (o->hasTag(Tag::Vehicle) && !burntOut(o)) || o->hasTag(Tag::EnemyTank) || o->hasTag(Tag::Heli);
+}
+
 long numberIn(const std::string& text) {
     for (std::size_t i = 0; i < text.size(); ++i)
         if (std::isdigit(static_cast<unsigned char>(text[i]))) return std::strtol(text.c_str() + i, nullptr, 10);
@@ -273,7 +279,7 @@ InputFrame DemoPlayer::next() {
 
     const Screen screen = readScreen();
     // The level's bullet counter also shows other weapons' rounds: only a gun's own counter tells the gun.
-    const int hand = screen.grenades >= 0 ? kGrenades : screen.gunCounter ? kGun : screen.projectiles ? kLauncher : kOther;
+    const int hand = screen.grenades >= 0 ? kGrenades : screen.gunCounter ? kGun : screen.projectiles && launcherCarried_ ? kLauncher : kOther;
     if (hand != hand_) hand_ = hand, handSince_ = frame_;
     holdSlot(frame);
 
@@ -312,7 +318,7 @@ InputFrame DemoPlayer::next() {
                       (targetDistance < kPointBlank || inSight(eye, aimPoint, target));
     const bool fighting = seen && errand_ != Errand::Board;
     if (target) putOffWhenNoCloser(target, position, seen);
-    const bool rocketsOnly = target && target->hasTag(Tag::Vehicle);
+    const bool rocketsOnly = target && wantsRockets(target);
     if (launcherCarried_ && errand_ != Errand::Grenade && errand_ != Errand::PickUp)
         wantSlot_ = rocketsOnly ? launcherSlot_ : 1 - launcherSlot_;
 
@@ -395,7 +401,8 @@ SceneObject* DemoPlayer::pickupWanted(Vec3 from) {
         if (SceneObject* ammo = nearestNamed(from, kAmmoPickups, givenUp_))
             if (dry || distance(from, ammo->position()) < kFetchRange) return ammo;
     bool rocketTargets = false;
-    for (SceneObject* o : World::get().findAllByTag(Tag::Vehicle)) rocketTargets = rocketTargets || !burntOut(o);
+    for (const char* tag : {Tag::Vehicle, Tag::EnemyTank, Tag::Heli})
+        for (SceneObject* o : World::get().findAllByTag(tag)) rocketTargets = rocketTargets || wantsRockets(o);
     if (rocketTargets && !launcherCarried_)
         if (SceneObject* launcher = nearestNamed(from, kLauncherPickups, givenUp_)) return launcher;
     if (launcherCarried_ && hand_ == kLauncher && screen.bullets == 0)
