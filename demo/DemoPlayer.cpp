@@ -61,7 +61,10 @@ constexpr int kLeftButton = 0;
 constexpr long kSwitchAfterFrames = 600;  // ten seconds on one target without it falling
 constexpr long kDrawFrames = 60;          // a weapon's draw, from when the screen shows it
 constexpr long kSlotPressEvery = 40;
-constexpr long kErrandFrames = 900;       // fifteen seconds for an errand, then it is given up
+constexpr long kErrandFrames = 900;       // fifteen seconds for an errand, then it is given up,
+constexpr float kErrandWalk = 2.0f;       // and a second more for every two metres of the way there
+constexpr float kRocketSpeed = 40.0f;     // metres a second: how far ahead of a moving target to aim
+constexpr float kTrackSmoothing = 0.15f;  // share of a frame's movement taken into the target's speed
 
 // Hand grenades: a group is two enemies or more this close to the target,
 // thrown at from this far; the button is held so long, then released.
@@ -285,7 +288,7 @@ InputFrame DemoPlayer::next() {
 
     SceneObject* target = nearestObjective(position);
     SceneObject* errand = findRoot(errandName_);
-    if (!errandName_.empty() && (!errand || frame_ - errandSince_ > kErrandFrames)) {
+    if (!errandName_.empty() && (!errand || frame_ - errandSince_ > errandFrames_)) {
         // Gone (picked up, boarded) or out of reach: on to the next thing.
         if (errand) givenUp_.insert(errandName_);
         else if (errandName_.rfind(kGrenadePickup, 0) == 0) grenadesCarried_ = true;
@@ -302,13 +305,26 @@ InputFrame DemoPlayer::next() {
     if (errand_ == Errand::None && frame_ % kReplanFrames == 0) {
         if (SceneObject* ride = vehicleWanted(position, target)) errand_ = Errand::Board, errand = ride;
         else if (SceneObject* pickup = pickupWanted(position)) errand_ = Errand::PickUp, errand = pickup;
-        if (errand) errandName_ = errand->name(), errandSince_ = frame_, healthAtErrand_ = healthShown();
+        if (errand) {
+            errandName_ = errand->name();
+            errandSince_ = frame_;
+            healthAtErrand_ = healthShown();
+            errandFrames_ = kErrandFrames + long(distance(position, errand->position()) / kErrandWalk / world.frameTime());
+        }
     }
     SceneObject* goal = errand ? errand : target;
     if (!goal) return frame;
 
     if (goal != routeTarget_ || frame_ - routeFrame_ >= kReplanFrames) planRoute(position, goal);
-    const Vec3 aimPoint = target ? aimPointOf(target) : eye + eyeForward;
+    Vec3 aimPoint = target ? aimPointOf(target) : eye + eyeForward;
+    if (target) {
+        if (target->name() == tracked_)
+            trackedVelocity_ += ((aimPoint - trackedAt_) / float(world.frameTime()) - trackedVelocity_) * kTrackSmoothing;
+        else
+            tracked_ = target->name(), trackedVelocity_ = Vec3{};
+        trackedAt_ = aimPoint;
+        if (hand_ == kLauncher) aimPoint = leadFor(eye, aimPoint);
+    }
     const float targetDistance = target ? distance(eye, aimPoint) : 1e9f;
     // Sentry guns reach so far; the rifle farther: they are fought from beyond their reach.
     const bool gun = target && target->hasTag(Tag::MachineGun);
@@ -351,6 +367,13 @@ InputFrame DemoPlayer::next() {
     }
     keepArmed(frame);
     return frame;
+}
+
+// Where the target will be when a rocket fired now reaches it, at the speed it is seen to move.
+Vec3 DemoPlayer::leadFor(Vec3 from, Vec3 aimPoint) const {
+    Vec3 ahead = aimPoint;
+    for (int i = 0; i < 3; ++i) ahead = aimPoint + trackedVelocity_ * (distance(from, ahead) / kRocketSpeed);
+    return ahead;
 }
 
 // A cleared level or a paused one: point at its way on and click, a press every half second.

@@ -96,6 +96,7 @@ private:
     Errand errand_ = Errand::None;
     std::string errandName_;  // by name: the object may be gone by the next frame
     long errandSince_ = 0;
+    long errandFrames_ = 0;   // how long this errand may take: longer for a pickup farther off
     long atReachSince_ = -1;
     std::set<std::string> givenUp_;  // pickups and rides it could not get, left alone
 
@@ -103,6 +104,13 @@ private:
     float healthAtErrand_ = 0.0f;
     bool healthHelps_ = true;
     std::string scene_;  // a new level starts it afresh
+
+    // The target's aim point a frame ago and how fast it moves, as the eye follows it: a
+    // rocket is sent where a moving target will be when it gets there.
+    std::string tracked_;
+    Vec3 trackedAt_;
+    Vec3 trackedVelocity_;
+    Vec3 leadFor(Vec3 from, Vec3 aimPoint) const;
 
     std::string vehicle_;  // the one it rides, once in
     float takeOffHeight_ = 0.0f;
