@@ -35,6 +35,7 @@ constexpr float kEngageRange = 30.0f;     // close enough to open fire
 constexpr float kStandOff = 9.0f;         // stops walking in on a target this close
 constexpr float kGunEngageRange = 45.0f;  // a sentry gun, from farther than it shoots
 constexpr float kGunStandOff = 31.0f;
+constexpr float kFlyerEngageRange = 55.0f;  // a helicopter overhead: a rocket carries that far and more
 constexpr float kPointBlank = 2.0f;       // fires without a clear line this close
 constexpr float kFireCone = 2.5f;         // degrees of aim error that still fire
 constexpr float kBodyHalfWidth = 0.5f;    // metres either side of the aim point that still hit
@@ -316,22 +317,26 @@ InputFrame DemoPlayer::next() {
     if (!goal) return frame;
 
     if (goal != routeTarget_ || frame_ - routeFrame_ >= kReplanFrames) planRoute(position, goal);
-    Vec3 aimPoint = target ? aimPointOf(target) : eye + eyeForward;
+    // Seen where it is; aimed at where a rocket will find it.
+    const Vec3 bodyPoint = target ? aimPointOf(target) : eye + eyeForward;
+    Vec3 aimPoint = bodyPoint;
     if (target) {
         if (target->name() == tracked_)
-            trackedVelocity_ += ((aimPoint - trackedAt_) / float(world.frameTime()) - trackedVelocity_) * kTrackSmoothing;
+            trackedVelocity_ += ((bodyPoint - trackedAt_) / float(world.frameTime()) - trackedVelocity_) * kTrackSmoothing;
         else
             tracked_ = target->name(), trackedVelocity_ = Vec3{};
-        trackedAt_ = aimPoint;
-        if (hand_ == kLauncher) aimPoint = leadFor(eye, aimPoint);
+        trackedAt_ = bodyPoint;
+        if (hand_ == kLauncher) aimPoint = leadFor(eye, bodyPoint);
     }
     const float targetDistance = target ? distance(eye, aimPoint) : 1e9f;
     // Sentry guns reach so far; the rifle farther: they are fought from beyond their reach.
     const bool gun = target && target->hasTag(Tag::MachineGun);
-    const float engageRange = gun ? kGunEngageRange : kEngageRange;
-    const float standOff = gun ? kGunStandOff : kStandOff;
+    // A helicopter is shot at from where it is seen, the feet kept still for the aim.
+    const bool flyer = target && target->hasTag(Tag::Heli);
+    const float engageRange = gun ? kGunEngageRange : flyer ? kFlyerEngageRange : kEngageRange;
+    const float standOff = gun ? kGunStandOff : flyer ? kFlyerEngageRange : kStandOff;
     const bool seen = target && targetDistance < engageRange &&
-                      (targetDistance < kPointBlank || inSight(eye, aimPoint, target));
+                      (targetDistance < kPointBlank || inSight(eye, bodyPoint, target));
     const bool fighting = seen && errand_ != Errand::Board;
     if (target) putOffWhenNoCloser(target, position, seen);
     const bool rocketsOnly = target && wantsRockets(target);
@@ -350,7 +355,7 @@ InputFrame DemoPlayer::next() {
     look(frame, eyeForward, fighting ? aimPoint - eye : heading);
     if (!fighting || targetDistance > standOff || errand || stuckFrames_ > 0) walk(frame, position, heading, eyeForward);
     doing_ = std::string(fighting ? "fighting " : "going for ") + goal->name() + (errand ? " (errand)" : "") +
-             (target ? ", target " + target->name() + (seen ? " in sight" : " out of sight") : std::string());
+             (target ? ", target " + target->name() + (seen ? " in sight" : " out of sight at " + std::to_string(int(targetDistance)) + " m") : std::string());
     doing_ += ", slot " + std::to_string(wantSlot_ + 1) + (hand_ == kGrenades ? ", grenades " + std::to_string(screen.grenades)
                                                          : hand_ == kLauncher ? ", rockets " + std::to_string(screen.bullets)
                                                          : hand_ == kGun ? ", ammo " + std::to_string(screen.bullets) + "/" + std::to_string(screen.magazines)
