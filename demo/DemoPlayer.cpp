@@ -305,7 +305,7 @@ InputFrame DemoPlayer::next() {
     doing_ = "nothing left to go for";
     if (errand_ == Errand::None && frame_ % kReplanFrames == 0) {
         if (SceneObject* ride = vehicleWanted(position, target)) errand_ = Errand::Board, errand = ride;
-        else if (SceneObject* pickup = pickupWanted(position)) errand_ = Errand::PickUp, errand = pickup;
+        else if (SceneObject* pickup = pickupWanted(position, target)) errand_ = Errand::PickUp, errand = pickup;
         if (errand) {
             errandName_ = errand->name();
             errandSince_ = frame_;
@@ -420,7 +420,7 @@ void DemoPlayer::putOffWhenNoCloser(SceneObject* target, Vec3 from, bool seen) {
 
 // Health when the bar runs low; ammunition when the magazines run short; the
 // hand grenades when they lie near the way.
-SceneObject* DemoPlayer::pickupWanted(Vec3 from) {
+SceneObject* DemoPlayer::pickupWanted(Vec3 from, SceneObject* target) {
     if (healthHelps_ && healthShown() < kLowHealth)
         if (SceneObject* health = nearestNamed(from, kHealthPickups, givenUp_)) return health;
     const Screen screen = readScreen();
@@ -431,8 +431,10 @@ SceneObject* DemoPlayer::pickupWanted(Vec3 from) {
     bool rocketTargets = false;
     for (const char* tag : {Tag::Vehicle, Tag::EnemyTank, Tag::Heli})
         for (SceneObject* o : World::get().findAllByTag(tag)) rocketTargets = rocketTargets || wantsRockets(o);
+    // The launcher when it lies near, or when rockets are all that is left to bring the next target down.
     if (rocketTargets && !launcherCarried_)
-        if (SceneObject* launcher = nearestNamed(from, kLauncherPickups, givenUp_)) return launcher;
+        if (SceneObject* launcher = nearestNamed(from, kLauncherPickups, givenUp_))
+            if (distance(from, launcher->position()) < kFetchRange || (target && wantsRockets(target))) return launcher;
     if (launcherCarried_ && hand_ == kLauncher && screen.bullets == 0)
         if (SceneObject* rockets = nearestNamed(from, kRocketPickups, givenUp_)) return rockets;
     if (!grenadesCarried_)

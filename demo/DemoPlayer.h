@@ -41,7 +41,7 @@ private:
     bool clickNextLevel(InputFrame& frame) const;
     SceneObject* nearestObjective(Vec3 from) const;
     void putOffWhenNoCloser(SceneObject* target, Vec3 from, bool seen);
-    SceneObject* pickupWanted(Vec3 from);
+    SceneObject* pickupWanted(Vec3 from, SceneObject* target);
     SceneObject* vehicleWanted(Vec3 from, SceneObject* target);
     bool reachable(Vec3 from, Vec3 to) const;
     bool inSight(Vec3 eye, Vec3 point, SceneObject* target) const;
