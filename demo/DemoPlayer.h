@@ -11,6 +11,8 @@
 //   - picks up ammunition when it runs short and health when its bar runs
 //     low (walked over, or looked at and used with "e"),
 //   - picks up hand grenades on its way and throws them at groups,
+//   - fetches the rocket launcher for the jeeps, the tank and the helicopter,
+//     and sends each rocket where a moving target will be when it gets there,
 //   - gets into a car or helicopter when the objective cannot be reached on
 //     foot, and flies or drives toward it,
 //   - jumps and sidesteps when it is stuck on something,
@@ -56,6 +58,7 @@ private:
     bool throwGrenade(InputFrame& frame, SceneObject* target, Vec3 eye, Vec3 eyeForward);
     bool board(InputFrame& frame, SceneObject* vehicle, Vec3 position, Vec3 eye, Vec3 eyeForward);
     void ride(InputFrame& frame, SceneObject* vehicle);
+    Vec3 leadFor(Vec3 from, Vec3 aimPoint) const;
     void holdSlot(InputFrame& frame);
 
     long frame_ = 0;
@@ -110,7 +113,6 @@ private:
     std::string tracked_;
     Vec3 trackedAt_;
     Vec3 trackedVelocity_;
-    Vec3 leadFor(Vec3 from, Vec3 aimPoint) const;
 
     std::string vehicle_;  // the one it rides, once in
     float takeOffHeight_ = 0.0f;
