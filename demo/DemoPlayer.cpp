@@ -8,6 +8,7 @@
 #include "flow/GameNames.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/components/Renderer.h"
 #include "platform/gui/BarWidget.h"
 #include "platform/gui/GuiRecord.h"
 #include "platform/gui/ScreenText.h"
@@ -34,6 +35,7 @@ constexpr float kEngageRange = 30.0f;     // close enough to open fire
 constexpr float kStandOff = 9.0f;         // stops walking in on a target this close
 constexpr float kGunEngageRange = 45.0f;  // a sentry gun, from farther than it shoots
 constexpr float kGunStandOff = 31.0f;
+constexpr float kFlyerEngageRange = 55.0f;  // a helicopter overhead: a rocket carries that far and more
 constexpr float kPointBlank = 2.0f;       // fires without a clear line this close
 constexpr float kFireCone = 2.5f;         // degrees of aim error that still fire
 constexpr float kBodyHalfWidth = 0.5f;    // metres either side of the aim point that still hit
@@ -60,7 +62,10 @@ constexpr int kLeftButton = 0;
 constexpr long kSwitchAfterFrames = 600;  // ten seconds on one target without it falling
 constexpr long kDrawFrames = 60;          // a weapon's draw, from when the screen shows it
 constexpr long kSlotPressEvery = 40;
-constexpr long kErrandFrames = 900;       // fifteen seconds for an errand, then it is given up
+constexpr long kErrandFrames = 900;       // fifteen seconds for an errand, then it is given up,
+constexpr float kErrandWalk = 2.0f;       // and a second more for every two metres of the way there
+constexpr float kRocketSpeed = 40.0f;     // metres a second: how far ahead of a moving target to aim
+constexpr float kTrackSmoothing = 0.15f;  // share of a frame's movement taken into the target's speed
 
 // Hand grenades: a group is two enemies or more this close to the target,
 // thrown at from this far; the button is held so long, then released.
@@ -114,10 +119,32 @@ bool sameOrWithin(const SceneObject* a, const SceneObject* b) { return a == b ||
 struct Screen {
     long bullets = -1, magazines = -1, grenades = -1;
     bool gunCounter = false;  // the weapon in hand draws its own "Ammo" counter
+    bool projectiles = false; // the counter is captioned "Projectiles:": the launcher is in hand
 };
 
+std::string textOf(const char* name) {
+    SceneObject* o = World::get().findByName(name);
+    if (!o) return {};
+    if (auto* label = o->get<TextLabel>()) return label->text;
+    if (auto* screen = o->get<ScreenText>()) return screen->text;
+    return {};
+}
+
 // What the screen shows in hand: a gun with its counter, the grenades, or something without a counter.
-enum Hand { kGun, kGrenades, kOther };
+enum Hand { kGun, kGrenades, kLauncher, kOther };
+
+// A vehicle a rocket has struck shows burnt black: it counts no more.
+bool burntOut(SceneObject* o) {
+    if (!o->hasTag(Tag::Vehicle)) return false;
+    const Renderer* look = o->get<Renderer>();
+    return look && look->color.r < 0.05f && look->color.g < 0.05f && look->color.b < 0.05f;
+}
+
+// What only rockets bring down, or bring down far sooner: a vehicle not yet
+// burnt out, the tank, the helicopter.
+bool wantsRockets(SceneObject* o) {
+    return (o->hasTag(Tag::Vehicle) && !burntOut(o)) || o->hasTag(Tag::EnemyTank) || o->hasTag(Tag::Heli);
+}
 
 long numberIn(const std::string& text) {
     for (std::size_t i = 0; i < text.size(); ++i)
@@ -139,6 +166,7 @@ Screen readScreen() {
         }
     }
     if (s.bullets >= 0) return s;
+    s.projectiles = textOf(ObjectName::WeaponName).rfind("Projectiles", 0) == 0;
     if (SceneObject* o = World::get().findByName(ObjectName::BulletCounter)) {
         const std::string* text = nullptr;
         if (auto* label = o->get<TextLabel>()) text = &label->text;
@@ -255,13 +283,13 @@ InputFrame DemoPlayer::next() {
 
     const Screen screen = readScreen();
     // The level's bullet counter also shows other weapons' rounds: only a gun's own counter tells the gun.
-    const int hand = screen.grenades >= 0 ? kGrenades : screen.gunCounter ? kGun : kOther;
+    const int hand = screen.grenades >= 0 ? kGrenades : screen.gunCounter ? kGun : screen.projectiles && launcherCarried_ ? kLauncher : kOther;
     if (hand != hand_) hand_ = hand, handSince_ = frame_;
     holdSlot(frame);
 
     SceneObject* target = nearestObjective(position);
     SceneObject* errand = findRoot(errandName_);
-    if (!errandName_.empty() && (!errand || frame_ - errandSince_ > kErrandFrames)) {
+    if (!errandName_.empty() && (!errand || frame_ - errandSince_ > errandFrames_)) {
         // Gone (picked up, boarded) or out of reach: on to the next thing.
         if (errand) givenUp_.insert(errandName_);
         else if (errandName_.rfind(kGrenadePickup, 0) == 0) grenadesCarried_ = true;
@@ -277,24 +305,41 @@ InputFrame DemoPlayer::next() {
     doing_ = "nothing left to go for";
     if (errand_ == Errand::None && frame_ % kReplanFrames == 0) {
         if (SceneObject* ride = vehicleWanted(position, target)) errand_ = Errand::Board, errand = ride;
-        else if (SceneObject* pickup = pickupWanted(position)) errand_ = Errand::PickUp, errand = pickup;
-        if (errand) errandName_ = errand->name(), errandSince_ = frame_, healthAtErrand_ = healthShown();
+        else if (SceneObject* pickup = pickupWanted(position, target)) errand_ = Errand::PickUp, errand = pickup;
+        if (errand) {
+            errandName_ = errand->name();
+            errandSince_ = frame_;
+            healthAtErrand_ = healthShown();
+            errandFrames_ = kErrandFrames + long(distance(position, errand->position()) / kErrandWalk / world.frameTime());
+        }
     }
     SceneObject* goal = errand ? errand : target;
     if (!goal) return frame;
 
     if (goal != routeTarget_ || frame_ - routeFrame_ >= kReplanFrames) planRoute(position, goal);
-    const Vec3 aimPoint = target ? aimPointOf(target) : eye + eyeForward;
+    // Seen where it is; aimed at where a rocket will find it.
+    const Vec3 bodyPoint = target ? aimPointOf(target) : eye + eyeForward;
+    Vec3 aimPoint = bodyPoint;
+    if (target) {
+        if (target->name() == tracked_)
+            trackedVelocity_ += ((bodyPoint - trackedAt_) / float(world.frameTime()) - trackedVelocity_) * kTrackSmoothing;
+        else
+            tracked_ = target->name(), trackedVelocity_ = Vec3{};
+        trackedAt_ = bodyPoint;
+        if (hand_ == kLauncher) aimPoint = leadFor(eye, bodyPoint);
+    }
     const float targetDistance = target ? distance(eye, aimPoint) : 1e9f;
     // Sentry guns reach so far; the rifle farther: they are fought from beyond their reach.
     const bool gun = target && target->hasTag(Tag::MachineGun);
-    const float engageRange = gun ? kGunEngageRange : kEngageRange;
-    const float standOff = gun ? kGunStandOff : kStandOff;
+    // A helicopter is shot at from where it is seen, the feet kept still for the aim.
+    const bool flyer = target && target->hasTag(Tag::Heli);
+    const float engageRange = gun ? kGunEngageRange : flyer ? kFlyerEngageRange : kEngageRange;
+    const float standOff = gun ? kGunStandOff : flyer ? kFlyerEngageRange : kStandOff;
     const bool seen = target && targetDistance < engageRange &&
-                      (targetDistance < kPointBlank || inSight(eye, aimPoint, target));
+                      (targetDistance < kPointBlank || inSight(eye, bodyPoint, target));
     const bool fighting = seen && errand_ != Errand::Board;
     if (target) putOffWhenNoCloser(target, position, seen);
-    const bool rocketsOnly = target && target->hasTag(Tag::Vehicle);
+    const bool rocketsOnly = target && wantsRockets(target);
     if (launcherCarried_ && errand_ != Errand::Grenade && errand_ != Errand::PickUp)
         wantSlot_ = rocketsOnly ? launcherSlot_ : 1 - launcherSlot_;
 
@@ -310,8 +355,9 @@ InputFrame DemoPlayer::next() {
     look(frame, eyeForward, fighting ? aimPoint - eye : heading);
     if (!fighting || targetDistance > standOff || errand || stuckFrames_ > 0) walk(frame, position, heading, eyeForward);
     doing_ = std::string(fighting ? "fighting " : "going for ") + goal->name() + (errand ? " (errand)" : "") +
-             (target ? ", target " + target->name() + (seen ? " in sight" : " out of sight") : std::string());
+             (target ? ", target " + target->name() + (seen ? " in sight" : " out of sight at " + std::to_string(int(targetDistance)) + " m") : std::string());
     doing_ += ", slot " + std::to_string(wantSlot_ + 1) + (hand_ == kGrenades ? ", grenades " + std::to_string(screen.grenades)
+                                                         : hand_ == kLauncher ? ", rockets " + std::to_string(screen.bullets)
                                                          : hand_ == kGun ? ", ammo " + std::to_string(screen.bullets) + "/" + std::to_string(screen.magazines)
                                                                          : std::string());
     if (fighting) {
@@ -328,6 +374,13 @@ InputFrame DemoPlayer::next() {
     return frame;
 }
 
+// Where the target will be when a rocket fired now reaches it, at the speed it is seen to move.
+Vec3 DemoPlayer::leadFor(Vec3 from, Vec3 aimPoint) const {
+    Vec3 ahead = aimPoint;
+    for (int i = 0; i < 3; ++i) ahead = aimPoint + trackedVelocity_ * (distance(from, ahead) / kRocketSpeed);
+    return ahead;
+}
+
 // A cleared level or a paused one: point at its way on and click, a press every half second.
 bool DemoPlayer::clickNextLevel(InputFrame& frame) const {
     const GuiDrawCall* button = wayOnButton();
@@ -342,6 +395,7 @@ SceneObject* DemoPlayer::nearestObjective(Vec3 from) const {
     float bestDistance = 0.0f;
     for (const char* tag : kObjectiveTags)
         for (SceneObject* o : World::get().findAllByTag(tag)) {
+            if (burntOut(o)) continue;
             float d = distance(from, o->position());
             if (frame_ < putOffUntil_ && o->name() == putOff_) d += kPutOffPenalty;
             if (!best || d < bestDistance) best = o, bestDistance = d;
@@ -366,7 +420,7 @@ void DemoPlayer::putOffWhenNoCloser(SceneObject* target, Vec3 from, bool seen) {
 
 // Health when the bar runs low; ammunition when the magazines run short; the
 // hand grenades when they lie near the way.
-SceneObject* DemoPlayer::pickupWanted(Vec3 from) {
+SceneObject* DemoPlayer::pickupWanted(Vec3 from, SceneObject* target) {
     if (healthHelps_ && healthShown() < kLowHealth)
         if (SceneObject* health = nearestNamed(from, kHealthPickups, givenUp_)) return health;
     const Screen screen = readScreen();
@@ -374,10 +428,14 @@ SceneObject* DemoPlayer::pickupWanted(Vec3 from) {
     if (hand_ == kGun && (dry || (screen.magazines >= 0 && screen.magazines < kFewMagazines)))
         if (SceneObject* ammo = nearestNamed(from, kAmmoPickups, givenUp_))
             if (dry || distance(from, ammo->position()) < kFetchRange) return ammo;
-    const bool rocketTargets = World::get().findByTag(Tag::Vehicle) != nullptr;
+    bool rocketTargets = false;
+    for (const char* tag : {Tag::Vehicle, Tag::EnemyTank, Tag::Heli})
+        for (SceneObject* o : World::get().findAllByTag(tag)) rocketTargets = rocketTargets || wantsRockets(o);
+    // The launcher when it lies near, or when rockets are all that is left to bring the next target down.
     if (rocketTargets && !launcherCarried_)
-        if (SceneObject* launcher = nearestNamed(from, kLauncherPickups, givenUp_)) return launcher;
-    if (launcherCarried_ && wantSlot_ == launcherSlot_ && hand_ == kGun && screen.bullets == 0)
+        if (SceneObject* launcher = nearestNamed(from, kLauncherPickups, givenUp_))
+            if (distance(from, launcher->position()) < kFetchRange || (target && wantsRockets(target))) return launcher;
+    if (launcherCarried_ && hand_ == kLauncher && screen.bullets == 0)
         if (SceneObject* rockets = nearestNamed(from, kRocketPickups, givenUp_)) return rockets;
     if (!grenadesCarried_)
         if (SceneObject* grenades = nearestNamed(from, std::initializer_list<const char*>{kGrenadePickup}, givenUp_))

@@ -11,6 +11,8 @@
 //   - picks up ammunition when it runs short and health when its bar runs
 //     low (walked over, or looked at and used with "e"),
 //   - picks up hand grenades on its way and throws them at groups,
+//   - fetches the rocket launcher for the jeeps, the tank and the helicopter,
+//     and sends each rocket where a moving target will be when it gets there,
 //   - gets into a car or helicopter when the objective cannot be reached on
 //     foot, and flies or drives toward it,
 //   - jumps and sidesteps when it is stuck on something,
@@ -41,7 +43,7 @@ private:
     bool clickNextLevel(InputFrame& frame) const;
     SceneObject* nearestObjective(Vec3 from) const;
     void putOffWhenNoCloser(SceneObject* target, Vec3 from, bool seen);
-    SceneObject* pickupWanted(Vec3 from);
+    SceneObject* pickupWanted(Vec3 from, SceneObject* target);
     SceneObject* vehicleWanted(Vec3 from, SceneObject* target);
     bool reachable(Vec3 from, Vec3 to) const;
     bool inSight(Vec3 eye, Vec3 point, SceneObject* target) const;
@@ -56,6 +58,7 @@ private:
     bool throwGrenade(InputFrame& frame, SceneObject* target, Vec3 eye, Vec3 eyeForward);
     bool board(InputFrame& frame, SceneObject* vehicle, Vec3 position, Vec3 eye, Vec3 eyeForward);
     void ride(InputFrame& frame, SceneObject* vehicle);
+    Vec3 leadFor(Vec3 from, Vec3 aimPoint) const;
     void holdSlot(InputFrame& frame);
 
     long frame_ = 0;
@@ -96,6 +99,7 @@ private:
     Errand errand_ = Errand::None;
     std::string errandName_;  // by name: the object may be gone by the next frame
     long errandSince_ = 0;
+    long errandFrames_ = 0;   // how long this errand may take: longer for a pickup farther off
     long atReachSince_ = -1;
     std::set<std::string> givenUp_;  // pickups and rides it could not get, left alone
 
@@ -103,6 +107,12 @@ private:
     float healthAtErrand_ = 0.0f;
     bool healthHelps_ = true;
     std::string scene_;  // a new level starts it afresh
+
+    // The target's aim point a frame ago and how fast it moves, as the eye follows it: a
+    // rocket is sent where a moving target will be when it gets there.
+    std::string tracked_;
+    Vec3 trackedAt_;
+    Vec3 trackedVelocity_;
 
     std::string vehicle_;  // the one it rides, once in
     float takeOffHeight_ = 0.0f;
