@@ -249,13 +249,20 @@ void GuiPainter::catchCall(const GuiPaint& paint) {
 // The scene's widgets (pictures, texts, bars) lie under the pass's calls, so
 // that a screen drawn in the pass (the loading screen, a menu) covers them;
 // a sign on a button lies over the button it belongs to.
+std::vector<const PaintedCall*> GuiPainter::paintOrder() const {
+    std::vector<const PaintedCall*> order;
+    order.reserve(widgets_.size() + pass_.size());
+    for (const PaintedCall& c : widgets_)
+        if (!c.onButton) order.push_back(&c);
+    for (const PaintedCall& c : pass_) order.push_back(&c);
+    for (const PaintedCall& c : widgets_)
+        if (c.onButton) order.push_back(&c);
+    return order;
+}
+
 PaintList GuiPainter::lastPaint() const {
     PaintList all;
-    for (const PaintedCall& c : widgets_)
-        if (!c.onButton) all.push_back(c);
-    all.insert(all.end(), pass_.begin(), pass_.end());
-    for (const PaintedCall& c : widgets_)
-        if (c.onButton) all.push_back(c);
+    for (const PaintedCall* c : paintOrder()) all.push_back(*c);
     return all;
 }
 
@@ -285,7 +292,8 @@ void GuiPainter::paint() {
     ImDrawList* list = ImGui::GetBackgroundDrawList();
     const ImVec2 mouse = ImGui::GetIO().MousePos;
     const float scale = GuiCanvas::current().scale;
-    for (const PaintedCall& c : lastPaint()) {
+    for (const PaintedCall* call : paintOrder()) {
+        const PaintedCall& c = *call;
         const int first = list->VtxBuffer.Size;
         const Rect r{c.rect.x + c.offset.x, c.rect.y + c.offset.y, c.rect.width, c.rect.height};
         const ImVec2 a(r.x, r.y), b(r.xMax(), r.yMax());

@@ -26,7 +26,7 @@ public:
     void prepareFonts();
     // Draws everything caught into the GUI toolkit's background list.
     void paint();
-    // What the last paint drew: the widgets, then the pass's calls.
+    // What the last paint drew, in order: the widgets, the pass's calls, the signs on buttons.
     PaintList lastPaint() const;
 
     // The button that keyboard or gamepad navigation has reached (screen rect, GUI pixels): drawn highlighted.
@@ -35,6 +35,8 @@ public:
     static constexpr int kDefaultFontSize = 16;
 
 private:
+    // The calls in the order they are drawn.
+    std::vector<const PaintedCall*> paintOrder() const;
     struct Fonts;
     void catchCall(const struct GuiPaint& paint);
 

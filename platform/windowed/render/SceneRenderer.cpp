@@ -335,6 +335,9 @@ struct SceneRenderer::State {
     bool nearModelsOnly = false;  // while a cached view's still part is drawn
     void drawItems(const std::vector<const DrawItem*>& items, bool frontToBack);
     void drawParticles(const Camera& camera, const Mat4& viewProjection);
+    // The see-through things back to front, blended over what is drawn, and the particles if asked.
+    void drawSeeThrough(const CameraPass& pass, const Frustum& frustum, const Mat4& view, float pixelsPerMetre,
+                        bool withParticles);
     void forgetUnseen();
 };
 
@@ -866,6 +869,11 @@ void SceneRenderer::State::drawCamera(const CameraPass& cameraPass, const Lights
     // The sky after the opaque things, so that only the pixels they left are shaded.
     if (first || partOfScreen) drawSky(view);
 
+    drawSeeThrough(cameraPass, frustum, view, pixelsPerMetre, cameraPass.group == kWorldGroup);
+}
+
+void SceneRenderer::State::drawSeeThrough(const CameraPass& cameraPass, const Frustum& frustum, const Mat4& view,
+                                          float pixelsPerMetre, bool withParticles) {
     std::vector<const DrawItem*> backToFront = visible(transparent, frustum, eye, cameraPass.group, pixelsPerMetre, false);
     const Vec3 from = eye;
     std::sort(backToFront.begin(), backToFront.end(), [from](const DrawItem* a, const DrawItem* b) {
@@ -875,7 +883,7 @@ void SceneRenderer::State::drawCamera(const CameraPass& cameraPass, const Lights
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     drawItems(backToFront, false);
-    if (cameraPass.group == kWorldGroup) drawParticles(camera, view);
+    if (withParticles) drawParticles(*cameraPass.camera, view);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
@@ -920,18 +928,7 @@ void SceneRenderer::State::drawCachedView(const CameraPass& cameraPass, const Li
     std::vector<const DrawItem*> moving = visible(opaque, frustum, eye, cameraPass.group, pixelsPerMetre, false);
     std::erase_if(moving, [](const DrawItem* item) { return item->still; });
     drawItems(moving, true);
-    std::vector<const DrawItem*> backToFront = visible(transparent, frustum, eye, cameraPass.group, pixelsPerMetre, false);
-    const Vec3 from = eye;
-    std::sort(backToFront.begin(), backToFront.end(), [from](const DrawItem* a, const DrawItem* b) {
-        return distance(a->position, from) > distance(b->position, from);
-    });
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    drawItems(backToFront, false);
-    drawParticles(camera, cache.view);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
+    drawSeeThrough(cameraPass, frustum, cache.view, pixelsPerMetre, true);
     cache.live.copyTo(target, x, y, false);
     glViewport(x, y, w, h);
 }
