@@ -257,7 +257,9 @@ bool startGame(const Options& o, const char* argv0) {
     setAssetFailuresFatal(!o.scenario.empty());
     Random::instance().seed(o.seed.value_or(1));
     Prefs::instance().open(prefsFolder(o));
-    // A level whose geometry is unchanged reads its navigation mesh instead of baking it.
+    // A level whose geometry is unchanged reads its navigation mesh instead of
+    // baking it: the one baked with the build (a shipped level), else the user's cache.
+    NavMesh::instance().setShippedFolder(NavMesh::defaultShippedFolder());
     NavMesh::instance().setCacheFolder(NavMesh::defaultCacheFolder());
     return readBuildList() && startScene(o);
 }
