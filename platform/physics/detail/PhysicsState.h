@@ -76,6 +76,9 @@ struct BodyState {
     std::uint64_t serial = 0;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
+    // The compound's only child when it sits exactly in the body's frame: pairs
+    // meet that shape directly, without the compound's own pass (see nearCallback).
+    const btCollisionShape* loneShape = nullptr;
     btEmptyShape emptyShape;
     std::vector<ColliderState*> parts;  // in compound child order
     std::vector<ColliderState*> riders;  // triggers and kinematic standalones moving with it
