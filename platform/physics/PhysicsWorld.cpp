@@ -424,7 +424,11 @@ void WorldState::rebuildCollider(ColliderState& c, const ColliderShape& shape, V
 
 void WorldState::detach(ColliderState& c) {
     if (c.standalone) {
-        world->removeCollisionObject(c.standalone.get());
+        if (c.joinSlot != ColliderState::kNotWaiting) {
+            stopWaiting(c);
+        } else {
+            world->removeCollisionObject(c.standalone.get());
+        }
         c.standalone.reset();
         ++c.presence;
         if (c.body) std::erase(c.body->riders, &c);
@@ -454,11 +458,79 @@ void WorldState::makeStandalone(ColliderState& c) {
     const btTransform pose = worldPoseOf(c);
     object->setWorldTransform(pose);
     object->setInterpolationWorldTransform(pose);
-    world->addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-    if (flags == btCollisionObject::CF_STATIC_OBJECT) stepsSinceStaticChange_ = 0;
     c.standalone = std::move(object);
+    if (flags == btCollisionObject::CF_STATIC_OBJECT) {
+        c.joinSlot = waitingStatics_.size();
+        waitingStatics_.push_back(&c);
+        stepsSinceStaticChange_ = 0;
+    } else {
+        world->addCollisionObject(c.standalone.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    }
     ++c.presence;
     c.syncedVersion = c.collider->object().poseVersion();
+}
+
+void WorldState::stopWaiting(ColliderState& c) {
+    ColliderState* last = waitingStatics_.back();
+    waitingStatics_[c.joinSlot] = last;
+    last->joinSlot = c.joinSlot;
+    waitingStatics_.pop_back();
+    c.joinSlot = ColliderState::kNotWaiting;
+}
+
+namespace {
+struct Placed {
+    btVector3 center;
+    ColliderState* collider;
+};
+
+// Each half of the set (split at the median across its longest side) before
+// its quarters: the order a balanced tree's nodes are met in, level by level.
+std::vector<ColliderState*> halvesBeforeQuarters(std::vector<Placed>& items) {
+    std::vector<ColliderState*> order;
+    order.reserve(items.size());
+    std::vector<std::pair<std::size_t, std::size_t>> ranges{{0, items.size()}};
+    for (std::size_t next = 0; next < ranges.size(); ++next) {
+        const auto [lo, hi] = ranges[next];
+        if (lo >= hi) continue;
+        btVector3 low = items[lo].center, high = low;
+        for (std::size_t i = lo; i < hi; ++i) {
+            low.setMin(items[i].center);
+            high.setMax(items[i].center);
+        }
+        const int axis = (high - low).maxAxis();
+        const std::size_t mid = lo + (hi - lo) / 2;
+        std::nth_element(items.begin() + std::ptrdiff_t(lo), items.begin() + std::ptrdiff_t(mid),
+                         items.begin() + std::ptrdiff_t(hi), [axis](const Placed& x, const Placed& y) {
+                             return x.center[axis] != y.center[axis] ? x.center[axis] < y.center[axis]
+                                                                     : x.collider->serial < y.collider->serial;
+                         });
+        order.push_back(items[mid].collider);
+        ranges.emplace_back(lo, mid);
+        ranges.emplace_back(mid + 1, hi);
+    }
+    return order;
+}
+}  // namespace
+
+// The library puts each new object beside the nearest one in its tree, so
+// objects added row by row (as a scene lists a grid) make a tree as deep as
+// the rows are long, and each addition walks down all of it. Static objects
+// therefore wait, and join together at the next catch-up in an order that
+// keeps the tree shallow.
+void WorldState::joinWaitingStatics() {
+    if (waitingStatics_.empty()) return;
+    std::vector<Placed> items;
+    items.reserve(waitingStatics_.size());
+    for (ColliderState* c : waitingStatics_) {
+        btVector3 lo, hi;
+        c->standalone->getCollisionShape()->getAabb(c->standalone->getWorldTransform(), lo, hi);
+        items.push_back({(lo + hi) * 0.5f, c});
+        c->joinSlot = ColliderState::kNotWaiting;
+    }
+    waitingStatics_.clear();
+    for (ColliderState* c : halvesBeforeQuarters(items))
+        world->addCollisionObject(c->standalone.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
 }
 
 btTransform WorldState::worldPoseOf(const ColliderState& c) const {
@@ -502,7 +574,7 @@ void WorldState::placeColliderAt(ColliderState& c, std::uint64_t version) {
             c.standalone->setInterpolationWorldTransform(pose);
             stepsSinceStaticChange_ = 0;
         }
-        world->updateSingleAabb(c.standalone.get());
+        if (c.joinSlot == ColliderState::kNotWaiting) world->updateSingleAabb(c.standalone.get());
         return;
     }
     BodyState& b = *c.body;
@@ -672,6 +744,7 @@ void WorldState::flush() {
     for (auto& b : bodies) refreshBody(*b, true);
     for (auto& c : colliders) placeColliderAt(*c, c->flushVersion);
     refreshJoints();
+    joinWaitingStatics();
     caughtUp = epoch;
     fresh.clear();
 }
@@ -682,6 +755,7 @@ void WorldState::catchUp() {
         return;
     }
     for (ColliderState* c : fresh) refreshOne(*c->collider);
+    joinWaitingStatics();
 }
 
 void WorldState::refreshOne(Collider& c) {
