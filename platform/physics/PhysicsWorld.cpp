@@ -24,8 +24,11 @@ constexpr float kBareBodyRadius = 0.5f;
 constexpr float kLightestBody = 1e-4f;
 constexpr float kPoseTolerance = 1e-6f;
 // The broadphase moves objects that stopped moving into its tree of fixed
-// objects one by one, a step or two after they stop; a step later the tree is
-// rebuilt whole, as good as a tree of objects the library updates every step.
+// objects one by one, a step or two after they stop; after static colliders
+// that code moved, a step later the tree is rebuilt whole, as good as a tree of
+// objects the library updates every step. (Static colliders that join need no
+// rebuild: they join in an order that keeps the tree shallow, and a rebuild
+// costs about as much as a hundred steps for every thousand of them.)
 constexpr int kStepsBeforeFixedTreeRebuild = 3;
 
 WorldState* current = nullptr;
@@ -462,7 +465,6 @@ void WorldState::makeStandalone(ColliderState& c) {
     if (flags == btCollisionObject::CF_STATIC_OBJECT) {
         c.joinSlot = waitingStatics_.size();
         waitingStatics_.push_back(&c);
-        stepsSinceStaticChange_ = 0;
     } else {
         world->addCollisionObject(c.standalone.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     }
