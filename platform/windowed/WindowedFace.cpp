@@ -184,7 +184,9 @@ void WindowedFace::drawScene() {
     parts_->target.bind(tw, th);
     // Cameras place themselves in GUI pixels; the canvas scale turns them into window pixels.
     parts_->scene.draw(tw, th, scale * GuiCanvas::current().scale);
-    parts_->target.blitToWindow(window_.width(), window_.height());
+    if (!(SceneRenderer::partsLeftOut() & SceneRenderer::kStretch)) parts_->target.blitToWindow(window_.width(), window_.height());
+    else parts_->target.leaveForWindow(window_.width(), window_.height());
+    parts_->scene.passDone("stretch");
     if (camera) camera->fieldOfView = sceneView;
     input_->setScopeSensitivity(settings_.scopeSensitivity, camera && sceneView < kZoomedBelow);
 }
@@ -211,7 +213,8 @@ void WindowedFace::drawGuiLayer() {
     const ImDrawData* data = ImGui::GetDrawData();
     guiDrawCalls_ = 0;
     for (int i = 0; i < data->CmdListsCount; ++i) guiDrawCalls_ += data->CmdLists[i]->CmdBuffer.Size;
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (!(SceneRenderer::partsLeftOut() & SceneRenderer::kGui)) ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    parts_->scene.passDone("gui");
 }
 
 bool WindowedFace::saveKeptFrame(std::string& error) const {
@@ -345,5 +348,7 @@ std::string WindowedFace::renderCounts() const {
            " moving shadow casters, " +
            std::to_string(s.viewCacheRedraws) + " redraws of a cached view";
 }
+
+const std::vector<std::pair<std::string, double>>& WindowedFace::passTimes() const { return parts_->scene.stats().passMs; }
 
 int WindowedFace::sceneDrawCalls() const { return parts_->scene.stats().drawCalls; }

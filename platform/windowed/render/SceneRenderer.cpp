@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -135,6 +137,8 @@ struct DrawItem {
     bool terrain = false;
     bool textured = false;     // a texture of its own, not the white one
     bool undergrowth = false;  // grass and bushes: thinned and cut short by the quality
+    bool plant = false;        // of a model with foliage cards
+    bool mirrored = false;     // placed by a matrix that turns it inside out: its faces wind the other way
     float thinning = 0.0f;     // 0..1 by place: the plants above the quality's share go first
     bool still = false;        // has not moved for a while: drawn into the cached shadow
     Detail detail = Detail::Always;  // a plant's near or far version, chosen by distance
@@ -145,7 +149,8 @@ struct DrawItem {
     // Items that may share one instanced draw.
     bool batchesWith(const DrawItem& o) const {
         return palette < 0 && o.palette < 0 && !terrain && !o.terrain && mesh == o.mesh && texture == o.texture &&
-               color == o.color && alphaCutoff == o.alphaCutoff && features == o.features && lights == o.lights;
+               color == o.color && alphaCutoff == o.alphaCutoff && features == o.features && lights == o.lights &&
+               mirrored == o.mirrored;
     }
 };
 
@@ -169,6 +174,23 @@ struct Frustum {
         return true;
     }
 };
+
+// Solid shapes are closed and wind clockwise seen from outside, so their
+// back faces are never seen: skipping them halves what the rasteriser fills.
+// Foliage cards are seen from both sides, and see-through things show their far side.
+void cullBackFaces(const DrawItem& item) {
+    if (item.alphaCutoff > 0.0f || item.color.a < kOpaqueAlpha) {
+        glDisable(GL_CULL_FACE);
+        return;
+    }
+    glEnable(GL_CULL_FACE);
+    glFrontFace(item.mirrored ? GL_CCW : GL_CW);
+}
+
+bool turnsInsideOut(const Mat4& m) {
+    const Vec3 x = transformVector(m, {1, 0, 0}), y = transformVector(m, {0, 1, 0}), z = transformVector(m, {0, 0, 1});
+    return dot(cross(x, y), z) < 0.0f;
+}
 
 // A sphere around a transformed box: its centre moved, its radius scaled by the largest axis.
 void boundItem(DrawItem& item, Vec3 min, Vec3 max) {
@@ -331,6 +353,12 @@ struct SceneRenderer::State {
     // a metre away (or at any distance, when `flat`: the sun's square).
     std::vector<const DrawItem*> visible(const std::vector<DrawItem>& items, const Frustum& frustum, Vec3 eye,
                                          int group, float pixelsPerMetre, bool flat) const;
+    unsigned leftOut = SceneRenderer::partsLeftOut();
+    bool leftOutItem(const DrawItem& item) const;
+    // Passes timed: the work so far is finished, and its time goes to `name`.
+    bool timed = SceneRenderer::passesTimed();
+    std::chrono::steady_clock::time_point passStart;
+    void passDone(const char* name);
     float fogOpaqueAt = 1e30f;  // metres from the eye beyond which the fog hides everything
     bool nearModelsOnly = false;  // while a cached view's still part is drawn
     void drawItems(const std::vector<const DrawItem*>& items, bool frontToBack);
@@ -353,6 +381,60 @@ void SceneRenderer::setQuality(const RenderQuality& quality) {
     state_->quality = quality;
 }
 
+const std::vector<std::pair<const char*, SceneRenderer::Part>>& SceneRenderer::partNames() {
+    static const std::vector<std::pair<const char*, Part>> names = {
+        {"shadow", kShadow},       {"movingshadow", kMovingShadow}, {"terrain", kTerrain},   {"trees", kTrees},
+        {"undergrowth", kUndergrowth}, {"cutouts", kCutOuts},       {"solids", kSolids},     {"seethrough", kSeeThrough},
+        {"sky", kSky},             {"particles", kParticles},       {"overlay", kOverlay},   {"partofscreen", kPartOfScreen},
+        {"stretch", kStretch},     {"gui", kGui},
+    };
+    return names;
+}
+
+unsigned SceneRenderer::partsLeftOut() {
+    static const unsigned parts = [] {
+        const char* list = std::getenv("THICKET_LEAVE_OUT");
+        unsigned mask = 0;
+        if (!list) return mask;
+        const std::string text = list;
+        for (const auto& [name, part] : partNames()) {
+            const std::string n = name;
+            for (std::size_t at = text.find(n); at != std::string::npos; at = text.find(n, at + 1)) {
+                const bool startsWord = at == 0 || text[at - 1] == ',';
+                const bool endsWord = at + n.size() == text.size() || text[at + n.size()] == ',';
+                if (startsWord && endsWord) mask |= part;
+            }
+        }
+        return mask;
+    }();
+    return parts;
+}
+
+bool SceneRenderer::passesTimed() {
+    static const bool timed = std::getenv("THICKET_TIME_PASSES") != nullptr;
+    return timed;
+}
+
+void SceneRenderer::State::passDone(const char* name) {
+    if (!timed) return;
+    glFinish();
+    const auto now = std::chrono::steady_clock::now();
+    stats.passMs.emplace_back(name, std::chrono::duration<double, std::milli>(now - passStart).count());
+    passStart = now;
+}
+
+void SceneRenderer::passDone(const char* name) {
+    if (state_) state_->passDone(name);
+}
+
+bool SceneRenderer::State::leftOutItem(const DrawItem& item) const {
+    if (item.terrain) return leftOut & kTerrain;
+    if (item.alphaCutoff > 0.0f && (leftOut & kCutOuts)) return true;
+    if (item.undergrowth) return leftOut & kUndergrowth;
+    if (item.plant) return leftOut & kTrees;
+    return item.color.a < kOpaqueAlpha && item.alphaCutoff == 0.0f ? (leftOut & kSeeThrough) : (leftOut & kSolids);
+}
+
 const SceneRenderer::Stats& SceneRenderer::stats() const {
     static const Stats none;
     return state_ ? state_->stats : none;
@@ -362,6 +444,10 @@ void SceneRenderer::draw(int width, int height, float scale) {
     if (!state_) return;
     State& s = *state_;
     s.stats = {};
+    if (s.timed) {
+        glFinish();
+        s.passStart = std::chrono::steady_clock::now();
+    }
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
@@ -378,7 +464,7 @@ void SceneRenderer::draw(int width, int height, float scale) {
     s.main = main;
     s.target = unsigned(target);
     s.chooseLights(lights, main ? main->object().position() : Vec3{});
-    s.shadows = lights.hasSun && s.quality.shadowMapSize > 0 && s.quality.shadowDistance > 0.0f && main;
+    s.shadows = lights.hasSun && s.quality.shadowMapSize > 0 && s.quality.shadowDistance > 0.0f && main && !(s.leftOut & kShadow);
     s.chooseFeatures();
     s.fogOpaqueAt = s.quality.fog == FogDetail::Exponential ? kFogHidesAt / kFogDensity : kFogEnd;
     s.shadowInUse = nullptr;
@@ -386,12 +472,14 @@ void SceneRenderer::draw(int width, int height, float scale) {
         s.fitShadow(*main, lights);
         s.drawShadow(lights);
     }
+    s.passDone("clear and shadow");
     for (std::size_t i = 0; i < cameras.size(); ++i) {
         glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
         s.drawCamera(cameras[i], lights, i == 0, width, height, scale);
     }
     glUseProgram(0);
     s.current = nullptr;
+    glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
     s.forgetUnseen();
@@ -562,11 +650,13 @@ bool SceneRenderer::State::collectModel(const Renderer& r, Placement& placement,
             DrawItem item = whole;
             item.mesh = &p.mesh;
             item.model = world;
+            item.mirrored = turnsInsideOut(world);
             item.normalMatrix = normalMatrix;
             item.color = r.color;
             item.position = r.object().position();
             item.palette = palette;
             item.undergrowth = undergrowth;
+            item.plant = foliage;
             item.thinning = thinning;
             item.still = still;
             item.group = group;
@@ -626,6 +716,7 @@ void SceneRenderer::State::collectItems() {
         const GpuMesh* mesh = meshFor(*r, item);
         if (!mesh) continue;
         item.mesh = mesh;
+        item.mirrored = turnsInsideOut(item.model);
         item.normalMatrix = placement.normalMatrix;
         item.color = r->color;
         const unsigned texture = TextureCache::instance().glTexture(r->texture.get());
@@ -795,7 +886,7 @@ void SceneRenderer::State::drawShadow(const Lights& lights) {
     }
     shadowInUse = &staticShadow;
     stats.movingShadowCasters = int(moving.size());
-    if (!moving.empty()) {
+    if (!moving.empty() && !(leftOut & kMovingShadow)) {
         liveShadow.beginFrom(staticShadow);
         drawCasters(moving);
         liveShadow.end();
@@ -815,6 +906,7 @@ void SceneRenderer::State::drawCasters(const std::vector<const DrawItem*>& caste
         program.set("uViewProjection", shadowViewProjection);
         program.set("uTexture", 0);
         program.set("uAlphaCutoff", item.alphaCutoff);
+        cullBackFaces(item);
         glBindTexture(GL_TEXTURE_2D, item.texture);
         if (instanced) {
             instanceMatrices.clear();
@@ -831,6 +923,7 @@ void SceneRenderer::State::drawCasters(const std::vector<const DrawItem*>& caste
         i = end;
     }
     glUseProgram(0);
+    glDisable(GL_CULL_FACE);
     current = nullptr;
 }
 
@@ -856,9 +949,12 @@ void SceneRenderer::State::drawCamera(const CameraPass& cameraPass, const Lights
     const bool partOfScreen = w < width - 2 || h < height - 2;
     const float pixelsPerMetre = float(h) / (2.0f * std::tan(camera.fieldOfView * 0.5f * kRadiansPerDegree));
     if (partOfScreen && cameraPass.group == kWorldGroup && &camera != main) {
+        if (leftOut & kPartOfScreen) return;
         drawCachedView(cameraPass, frameLights, view, x, y, w, h, pixelsPerMetre);
+        passDone("camera in part of the screen");
         return;
     }
+    if (cameraPass.group != kWorldGroup && (leftOut & kOverlay)) return;
     glClear(GL_DEPTH_BUFFER_BIT);
 
     beginPass(view, eyeObject.position(), frameLights);
@@ -870,6 +966,7 @@ void SceneRenderer::State::drawCamera(const CameraPass& cameraPass, const Lights
     if (first || partOfScreen) drawSky(view);
 
     drawSeeThrough(cameraPass, frustum, view, pixelsPerMetre, cameraPass.group == kWorldGroup);
+    passDone(cameraPass.group != kWorldGroup ? "overlay camera" : "camera");
 }
 
 void SceneRenderer::State::drawSeeThrough(const CameraPass& cameraPass, const Frustum& frustum, const Mat4& view,
@@ -935,6 +1032,8 @@ void SceneRenderer::State::drawCachedView(const CameraPass& cameraPass, const Li
 
 // On the far plane, where nothing was drawn.
 void SceneRenderer::State::drawSky(const Mat4& view) {
+    if (leftOut & kSky) return;
+    glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LEQUAL);
     sky.use();
@@ -1053,6 +1152,7 @@ std::vector<const DrawItem*> SceneRenderer::State::visible(const std::vector<Dra
     seen.reserve(items.size());
     for (const DrawItem& item : items) {
         if (item.group != group || !frustum.sees(item.centre, item.radius)) continue;
+        if (leftOut && leftOutItem(item)) continue;
         // The sun's square and the cached views take the near versions: their images are drawn seldom.
         if (item.detail != Detail::Always && (flat || nearModelsOnly ? item.detail == Detail::Far
                                                    : (distance(item.centre, from) > quality.farModelDistance) != (item.detail == Detail::Far)))
@@ -1085,6 +1185,7 @@ void SceneRenderer::State::drawItems(const std::vector<const DrawItem*>& items, 
         GlProgram& program = *current;
         program.set("uColor", item.color);
         program.set("uAlphaCutoff", item.alphaCutoff);
+        cullBackFaces(item);
         setItemLights(item);
         glBindTexture(GL_TEXTURE_2D, item.texture);
         if (instanced) {
@@ -1116,6 +1217,7 @@ void SceneRenderer::State::drawItems(const std::vector<const DrawItem*>& items, 
 // Camera-facing quads around each emitter; the emitter keeps only how many
 // particles live and how large they may be.
 void SceneRenderer::State::drawParticles(const Camera& camera, const Mat4& view) {
+    if (leftOut & kParticles) return;
     MeshData quads;
     const Vec3 right = camera.object().right(), up = camera.object().up();
     for (ParticleEmitter* emitter : World::get().findAllComponents<ParticleEmitter>()) {
@@ -1136,6 +1238,7 @@ void SceneRenderer::State::drawParticles(const Camera& camera, const Mat4& view)
     }
     if (quads.indices.empty()) return;
     particles.upload(quads);
+    glDisable(GL_CULL_FACE);
     billboard.use();
     current = nullptr;
     billboard.set("uViewProjection", view);
