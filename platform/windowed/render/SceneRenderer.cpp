@@ -243,6 +243,25 @@ struct LiveMesh {
     bool seen = false;
 };
 
+// A terrain cut into square tiles of this many cells a side, each culled on
+// its own and drawn coarser further away: only what the view needs is set up.
+constexpr int kTerrainTileCells = 16;
+// A tile's coarser versions: every 2nd, then every 4th point, from these distances (metres, to its bounds).
+constexpr int kTerrainDetails = 3;
+constexpr float kTerrainCoarserFrom[kTerrainDetails] = {0.0f, 30.0f, 70.0f};
+// Tiles of different coarseness may not meet exactly: each hangs a skirt this deep along its edges.
+constexpr float kTerrainSkirt = 1.5f;
+
+struct TerrainTile {
+    std::array<GpuMesh, kTerrainDetails> detail;
+    Vec3 min, max;
+};
+
+struct TerrainTiles {
+    std::vector<TerrainTile> tiles;
+    bool seen = false;
+};
+
 // What a renderer looked like last frame: its placement, and for how long it has kept it.
 struct Placement {
     Mat4 model;
@@ -299,6 +318,7 @@ struct SceneRenderer::State {
     std::vector<std::vector<Mat4>> palettes;
     std::vector<Mat4> instanceMatrices;
     std::map<const void*, LiveMesh> live;
+    std::map<const HeightGrid*, TerrainTiles> terrains;
     std::unordered_map<const Renderer*, Placement> placements;
     std::set<std::string, std::less<>> unknownMeshesReported;
     std::map<const Camera*, int> renderRequests;
@@ -328,6 +348,7 @@ struct SceneRenderer::State {
     Placement& placementOf(const Renderer& renderer);
     int groupOf(const SceneObject& object) const;
     bool collectModel(const Renderer& renderer, Placement& placement, int group);
+    bool collectTerrain(const Renderer& renderer, const Placement& placement, int group);
     const Model* farModelOf(const Renderer& renderer, bool foliage);
     void collectItems();
     void chooseLights(const Lights& lights, Vec3 eye);
@@ -359,6 +380,7 @@ struct SceneRenderer::State {
     bool timed = SceneRenderer::passesTimed();
     std::chrono::steady_clock::time_point passStart;
     void passDone(const char* name);
+    Vec3 detailFrom;  // the main view's eye, that the terrain's detail is chosen by
     float fogOpaqueAt = 1e30f;  // metres from the eye beyond which the fog hides everything
     bool nearModelsOnly = false;  // while a cached view's still part is drawn
     void drawItems(const std::vector<const DrawItem*>& items, bool frontToBack);
@@ -458,6 +480,7 @@ void SceneRenderer::draw(int width, int height, float scale) {
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
     const std::vector<CameraPass> cameras = s.camerasInDepthOrder();
+    if (const Camera* main = s.mainCamera(cameras)) s.detailFrom = main->object().position();
     s.collectItems();
     const Lights lights = s.collectLights();
     Camera* main = s.mainCamera(cameras);
@@ -468,11 +491,12 @@ void SceneRenderer::draw(int width, int height, float scale) {
     s.chooseFeatures();
     s.fogOpaqueAt = s.quality.fog == FogDetail::Exponential ? kFogHidesAt / kFogDensity : kFogEnd;
     s.shadowInUse = nullptr;
+    s.passDone("clear and collect");
     if (s.shadows) {
         s.fitShadow(*main, lights);
         s.drawShadow(lights);
     }
-    s.passDone("clear and shadow");
+    s.passDone("shadow");
     for (std::size_t i = 0; i < cameras.size(); ++i) {
         glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
         s.drawCamera(cameras[i], lights, i == 0, width, height, scale);
@@ -538,14 +562,7 @@ const GpuMesh* SceneRenderer::State::meshFor(const Renderer& renderer, DrawItem&
         LiveMesh* entry = liveMesh(filter, filter->mesh().version(), [filter] { return meshes::fromMesh(filter->mesh()); });
         return &entry->mesh;
     }
-    if (renderer.mesh == kTerrainMesh) {
-        const TerrainCollider* terrain = o.get<TerrainCollider>();
-        const HeightGrid* grid = terrain ? terrain->heights() : nullptr;
-        if (!grid) return nullptr;
-        LiveMesh* entry = liveMesh(grid, 0, [grid] { return meshes::terrain(*grid); });
-        boundItem(item, entry->min, entry->max);
-        return &entry->mesh;
-    }
+    if (renderer.mesh == kTerrainMesh) return nullptr;  // in tiles, or nothing without a height grid
     if (meshes::isBuiltIn(renderer.mesh)) {
         const Shape& built = shape(renderer.mesh);
         boundItem(item, built.min, built.max);
@@ -580,6 +597,8 @@ Placement& SceneRenderer::State::placementOf(const Renderer& renderer) {
 void SceneRenderer::State::forgetUnseen() {
     std::erase_if(live, [](auto& entry) { return !entry.second.seen; });
     for (auto& [key, entry] : live) entry.seen = false;
+    std::erase_if(terrains, [](auto& entry) { return !entry.second.seen; });
+    for (auto& [key, entry] : terrains) entry.seen = false;
     std::erase_if(placements, [this](auto& entry) {
         if (entry.second.seen) return false;
         if (entry.second.stillFrames >= kStillAfterFrames && !entry.second.animated) ++stillVersion;
@@ -711,6 +730,7 @@ void SceneRenderer::State::collectItems() {
         Placement& placement = placementOf(*r);
         const int group = groupOf(r->object());
         if (r->model && collectModel(*r, placement, group)) continue;
+        if (collectTerrain(*r, placement, group)) continue;
         DrawItem item;
         item.model = placement.model;
         const GpuMesh* mesh = meshFor(*r, item);
@@ -723,11 +743,55 @@ void SceneRenderer::State::collectItems() {
         item.textured = texture != 0;
         item.texture = texture ? texture : TextureCache::instance().white();
         item.position = r->object().position();
-        item.terrain = r->mesh == kTerrainMesh;
         item.still = placement.stillFrames >= kStillAfterFrames;
         item.group = group;
         (r->color.a < kOpaqueAlpha ? transparent : opaque).push_back(item);
     }
+}
+
+// A terrain's tiles, made once per height grid (which does not change), each
+// in the detail its distance from the main view calls for.
+bool SceneRenderer::State::collectTerrain(const Renderer& r, const Placement& placement, int group) {
+    if (r.mesh != kTerrainMesh) return false;
+    const SceneObject& o = r.object();
+    if (const MeshFilter* filter = o.get<MeshFilter>(); filter && filter->mesh().triangleCount() > 0) return false;
+    const TerrainCollider* collider = o.get<TerrainCollider>();
+    const HeightGrid* grid = collider ? collider->heights() : nullptr;
+    if (!grid) return false;
+    TerrainTiles& terrain = terrains[grid];
+    if (!terrain.seen && terrain.tiles.empty()) {
+        for (int row = 0; row + 1 < grid->rowCount(); row += kTerrainTileCells)
+            for (int column = 0; column + 1 < grid->columnCount(); column += kTerrainTileCells) {
+                TerrainTile& tile = terrain.tiles.emplace_back();
+                for (int d = 0; d < kTerrainDetails; ++d) {
+                    const MeshData data = meshes::terrain(*grid, row, column, kTerrainTileCells, 1 << d, d > 0 ? kTerrainSkirt : 0.0f);
+                    tile.detail[std::size_t(d)].upload(data);
+                    if (d == 0) bounds(data, tile.min, tile.max);
+                }
+            }
+    }
+    terrain.seen = true;
+    const unsigned texture = TextureCache::instance().glTexture(r.texture.get());
+    for (const TerrainTile& tile : terrain.tiles) {
+        DrawItem item;
+        item.model = placement.model;
+        boundItem(item, tile.min, tile.max);
+        const float away = std::max(distance(item.centre, detailFrom) - item.radius, 0.0f);
+        int d = 0;
+        while (d + 1 < kTerrainDetails && away >= kTerrainCoarserFrom[d + 1]) ++d;
+        item.mesh = &tile.detail[std::size_t(d)];
+        item.mirrored = turnsInsideOut(item.model);
+        item.normalMatrix = placement.normalMatrix;
+        item.color = r.color;
+        item.textured = texture != 0;
+        item.texture = texture ? texture : TextureCache::instance().white();
+        item.position = item.centre;
+        item.terrain = true;
+        item.still = placement.stillFrames >= kStillAfterFrames;
+        item.group = group;
+        (r.color.a < kOpaqueAlpha ? transparent : opaque).push_back(item);
+    }
+    return true;
 }
 
 // Each item gets the point lights whose reach touches its bounds; the

@@ -49,9 +49,14 @@ void ShadowMap::begin(int size) {
 
 void ShadowMap::beginFrom(const ShadowMap& other) {
     make(other.size_);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, other.framebuffer_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
-    glBlitFramebuffer(0, 0, size_, size_, 0, 0, size_, size_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    // A straight copy of the texels where the driver has one: a blit of depth is drawn as a pass of its own.
+    if (GLEW_ARB_copy_image) {
+        glCopyImageSubData(other.depth_, GL_TEXTURE_2D, 0, 0, 0, 0, depth_, GL_TEXTURE_2D, 0, 0, 0, 0, size_, size_, 1);
+    } else {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, other.framebuffer_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
+        glBlitFramebuffer(0, 0, size_, size_, 0, 0, size_, size_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glViewport(0, 0, size_, size_);
 }
