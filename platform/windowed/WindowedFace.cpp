@@ -175,7 +175,9 @@ void WindowedFace::render() {
 
 void WindowedFace::drawScene() {
     const int w = window_.width(), h = window_.height();
-    const float scale = settings_.quality.renderScale;
+    const RenderQuality& quality = settings_.quality;
+    float scale = quality.renderScale;
+    if (quality.leastRenderHeight > 0 && h > 0) scale = std::max(scale, std::min(1.0f, float(quality.leastRenderHeight) / float(h)));
     const int tw = std::max(1, int(float(w) * scale)), th = std::max(1, int(float(h) * scale));
     // The player's field of view, for this draw only: game code keeps the scene's.
     Camera* camera = options_.play ? Camera::main() : nullptr;

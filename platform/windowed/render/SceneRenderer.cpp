@@ -327,6 +327,9 @@ struct SceneRenderer::State {
     unsigned target = 0;  // the caller's framebuffer
     GpuMesh particles;
     std::vector<DrawItem> opaque, transparent;
+    // The same in drawing order: the opaque ones by program, mesh and look, so that alike ones are side by side.
+    std::vector<const DrawItem*> opaqueOrder, transparentOrder;
+    std::vector<ParticleEmitter*> emitters;  // this frame's
     std::vector<const SceneObject*> overlays;  // the objects of this frame's overlay cameras
     // The frame's uniforms, given to each program the first time it is used in a camera's pass.
     unsigned pass = 0;
@@ -372,7 +375,7 @@ struct SceneRenderer::State {
     // In the frustum, in the group, and not so far that it would cover under
     // a few pixels (grass, pebbles); `pixelsPerMetre` is the image's scale at
     // a metre away (or at any distance, when `flat`: the sun's square).
-    std::vector<const DrawItem*> visible(const std::vector<DrawItem>& items, const Frustum& frustum, Vec3 eye,
+    std::vector<const DrawItem*> visible(const std::vector<const DrawItem*>& items, const Frustum& frustum, Vec3 eye,
                                          int group, float pixelsPerMetre, bool flat) const;
     unsigned leftOut = SceneRenderer::partsLeftOut();
     bool leftOutItem(const DrawItem& item) const;
@@ -380,6 +383,8 @@ struct SceneRenderer::State {
     bool timed = SceneRenderer::passesTimed();
     std::chrono::steady_clock::time_point passStart;
     void passDone(const char* name);
+    int sinceFlush = 0;
+    int flushEvery = std::getenv("FLUSH") ? std::atoi(std::getenv("FLUSH")) : 0;
     Vec3 detailFrom;  // the main view's eye, that the terrain's detail is chosen by
     float fogOpaqueAt = 1e30f;  // metres from the eye beyond which the fog hides everything
     bool nearModelsOnly = false;  // while a cached view's still part is drawn
@@ -726,6 +731,7 @@ void SceneRenderer::State::collectItems() {
     opaque.clear();
     transparent.clear();
     palettes.clear();
+    emitters = World::get().findAllComponents<ParticleEmitter>();
     for (Renderer* r : World::get().findAllComponents<Renderer>()) {
         Placement& placement = placementOf(*r);
         const int group = groupOf(r->object());
@@ -828,7 +834,11 @@ void SceneRenderer::State::chooseFeatures() {
             item.features = f;
         }
     // Alike items side by side, so that each run is one instanced draw.
-    std::stable_sort(opaque.begin(), opaque.end(), batchOrder);
+    opaqueOrder.clear();
+    for (const DrawItem& item : opaque) opaqueOrder.push_back(&item);
+    std::stable_sort(opaqueOrder.begin(), opaqueOrder.end(), [](const DrawItem* a, const DrawItem* b) { return batchOrder(*a, *b); });
+    transparentOrder.clear();
+    for (const DrawItem& item : transparent) transparentOrder.push_back(&item);
 }
 
 // ---------------------------------------------------------------- cameras and lights
@@ -937,7 +947,7 @@ void SceneRenderer::State::drawShadow(const Lights& lights) {
     const Vec3 around = lookRotation(region.sunDirection) * region.centre;
     std::vector<const DrawItem*> still, moving;
     const float texelsPerMetre = float(quality.shadowMapSize) / (2.0f * region.halfSize);
-    for (const DrawItem* item : visible(opaque, frustum, around, kWorldGroup, texelsPerMetre * kShadowDetail, true))
+    for (const DrawItem* item : visible(opaqueOrder, frustum, around, kWorldGroup, texelsPerMetre * kShadowDetail, true))
         (item->still ? still : moving).push_back(item);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(kShadowSlopeOffset, kShadowConstantOffset);
@@ -1025,7 +1035,7 @@ void SceneRenderer::State::drawCamera(const CameraPass& cameraPass, const Lights
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     const Frustum frustum(view);
-    drawItems(visible(opaque, frustum, eye, cameraPass.group, pixelsPerMetre, false), true);
+    drawItems(visible(opaqueOrder, frustum, eye, cameraPass.group, pixelsPerMetre, false), true);
     // The sky after the opaque things, so that only the pixels they left are shaded.
     if (first || partOfScreen) drawSky(view);
 
@@ -1035,7 +1045,7 @@ void SceneRenderer::State::drawCamera(const CameraPass& cameraPass, const Lights
 
 void SceneRenderer::State::drawSeeThrough(const CameraPass& cameraPass, const Frustum& frustum, const Mat4& view,
                                           float pixelsPerMetre, bool withParticles) {
-    std::vector<const DrawItem*> backToFront = visible(transparent, frustum, eye, cameraPass.group, pixelsPerMetre, false);
+    std::vector<const DrawItem*> backToFront = visible(transparentOrder, frustum, eye, cameraPass.group, pixelsPerMetre, false);
     const Vec3 from = eye;
     std::sort(backToFront.begin(), backToFront.end(), [from](const DrawItem* a, const DrawItem* b) {
         return distance(a->position, from) > distance(b->position, from);
@@ -1073,7 +1083,7 @@ void SceneRenderer::State::drawCachedView(const CameraPass& cameraPass, const Li
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
         nearModelsOnly = true;
-        std::vector<const DrawItem*> still = visible(opaque, Frustum(cache.view), eye, cameraPass.group, pixelsPerMetre, false);
+        std::vector<const DrawItem*> still = visible(opaqueOrder, Frustum(cache.view), eye, cameraPass.group, pixelsPerMetre, false);
         nearModelsOnly = false;
         std::erase_if(still, [](const DrawItem* item) { return !item->still; });
         drawItems(still, true);
@@ -1086,7 +1096,7 @@ void SceneRenderer::State::drawCachedView(const CameraPass& cameraPass, const Li
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     const Frustum frustum(cache.view);
-    std::vector<const DrawItem*> moving = visible(opaque, frustum, eye, cameraPass.group, pixelsPerMetre, false);
+    std::vector<const DrawItem*> moving = visible(opaqueOrder, frustum, eye, cameraPass.group, pixelsPerMetre, false);
     std::erase_if(moving, [](const DrawItem* item) { return item->still; });
     drawItems(moving, true);
     drawSeeThrough(cameraPass, frustum, cache.view, pixelsPerMetre, true);
@@ -1210,11 +1220,12 @@ Vec3 SceneRenderer::State::layerMean(const char* path) {
     return mean;
 }
 
-std::vector<const DrawItem*> SceneRenderer::State::visible(const std::vector<DrawItem>& items, const Frustum& frustum,
+std::vector<const DrawItem*> SceneRenderer::State::visible(const std::vector<const DrawItem*>& items, const Frustum& frustum,
                                                            Vec3 from, int group, float pixelsPerMetre, bool flat) const {
     std::vector<const DrawItem*> seen;
     seen.reserve(items.size());
-    for (const DrawItem& item : items) {
+    for (const DrawItem* each : items) {
+        const DrawItem& item = *each;
         if (item.group != group || !frustum.sees(item.centre, item.radius)) continue;
         if (leftOut && leftOutItem(item)) continue;
         // The sun's square and the cached views take the near versions: their images are drawn seldom.
@@ -1273,7 +1284,13 @@ void SceneRenderer::State::drawItems(const std::vector<const DrawItem*>& items, 
             item.mesh->draw();
         }
         ++stats.drawCalls;
-        stats.triangles += item.mesh->triangleCount() * int(end - i);
+        const int triangles = item.mesh->triangleCount() * int(end - i);
+        stats.triangles += triangles;
+        sinceFlush += triangles;
+        if (flushEvery > 0 && sinceFlush >= flushEvery) {
+            glFlush();
+            sinceFlush = 0;
+        }
         i = end;
     }
 }
@@ -1284,7 +1301,7 @@ void SceneRenderer::State::drawParticles(const Camera& camera, const Mat4& view)
     if (leftOut & kParticles) return;
     MeshData quads;
     const Vec3 right = camera.object().right(), up = camera.object().up();
-    for (ParticleEmitter* emitter : World::get().findAllComponents<ParticleEmitter>()) {
+    for (ParticleEmitter* emitter : emitters) {
         const int count = std::min(emitter->liveParticles(), kMaxBillboardsPerEmitter);
         const Vec3 at = emitter->object().position();
         for (int i = 0; i < count; ++i) {
