@@ -243,6 +243,11 @@ struct LiveMesh {
     bool seen = false;
 };
 
+// A software rasteriser starts filling what it was given only when the work is
+// flushed; every this many triangles it is, so that its threads fill while the
+// next draws are set up.
+constexpr int kFlushEvery = 10000;
+
 // A terrain cut into square tiles of this many cells a side, each culled on
 // its own and drawn coarser further away: only what the view needs is set up.
 constexpr int kTerrainTileCells = 16;
@@ -384,7 +389,6 @@ struct SceneRenderer::State {
     std::chrono::steady_clock::time_point passStart;
     void passDone(const char* name);
     int sinceFlush = 0;
-    int flushEvery = std::getenv("FLUSH") ? std::atoi(std::getenv("FLUSH")) : 0;
     Vec3 detailFrom;  // the main view's eye, that the terrain's detail is chosen by
     float fogOpaqueAt = 1e30f;  // metres from the eye beyond which the fog hides everything
     bool nearModelsOnly = false;  // while a cached view's still part is drawn
@@ -493,14 +497,12 @@ void SceneRenderer::draw(int width, int height, float scale) {
     s.target = unsigned(target);
     s.chooseLights(lights, main ? main->object().position() : Vec3{});
     s.shadows = lights.hasSun && s.quality.shadowMapSize > 0 && s.quality.shadowDistance > 0.0f && main && !(s.leftOut & kShadow);
+    if (s.shadows) s.fitShadow(*main, lights);
     s.chooseFeatures();
     s.fogOpaqueAt = s.quality.fog == FogDetail::Exponential ? kFogHidesAt / kFogDensity : kFogEnd;
     s.shadowInUse = nullptr;
     s.passDone("clear and collect");
-    if (s.shadows) {
-        s.fitShadow(*main, lights);
-        s.drawShadow(lights);
-    }
+    if (s.shadows) s.drawShadow(lights);
     s.passDone("shadow");
     for (std::size_t i = 0; i < cameras.size(); ++i) {
         glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
@@ -821,6 +823,14 @@ void SceneRenderer::State::chooseLights(const Lights& lights, Vec3 eye) {
 }
 
 void SceneRenderer::State::chooseFeatures() {
+    const Quat toSun = inverse(lookRotation(region.sunDirection));
+    // What lies wholly outside the shadow's square is drawn by the unshadowed variant: no look-up, nothing to set up for it.
+    const auto underShadow = [&](const DrawItem& item) {
+        if (item.radius <= 0.0f) return true;
+        const Vec3 p = toSun * item.centre;
+        const float reach = region.halfSize + item.radius;
+        return std::abs(p.x - region.centre.x) <= reach && std::abs(p.y - region.centre.y) <= reach;
+    };
     for (std::vector<DrawItem>* list : {&opaque, &transparent})
         for (DrawItem& item : *list) {
             unsigned f = 0;
@@ -829,7 +839,7 @@ void SceneRenderer::State::chooseFeatures() {
             else if (item.textured || item.alphaCutoff > 0.0f) f |= shaders::kTextured;
             if (item.alphaCutoff > 0.0f) f |= shaders::kAlphaTest;
             if (item.lights.count > 0) f |= shaders::kPointLights;
-            if (shadows) f |= shaders::kShadows | (quality.softShadows ? shaders::kSoftShadows : 0u);
+            if (shadows && underShadow(item)) f |= shaders::kShadows | (quality.softShadows ? shaders::kSoftShadows : 0u);
             if (quality.fog == FogDetail::Exponential) f |= shaders::kFogExponential;
             item.features = f;
         }
@@ -1287,7 +1297,7 @@ void SceneRenderer::State::drawItems(const std::vector<const DrawItem*>& items, 
         const int triangles = item.mesh->triangleCount() * int(end - i);
         stats.triangles += triangles;
         sinceFlush += triangles;
-        if (flushEvery > 0 && sinceFlush >= flushEvery) {
+        if (sinceFlush >= kFlushEvery) {
             glFlush();
             sinceFlush = 0;
         }
