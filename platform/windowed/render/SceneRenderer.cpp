@@ -273,7 +273,7 @@ struct Placement {
     Mat4 normalMatrix;
     int stillFrames = 0;
     bool animated = false;  // its model plays clips: never still
-    bool seen = false;
+    std::uint64_t seenInFrame = 0;
 };
 
 // The square of the sun's view the cached shadow covers, in the sun's axes.
@@ -325,6 +325,8 @@ struct SceneRenderer::State {
     std::map<const void*, LiveMesh> live;
     std::map<const HeightGrid*, TerrainTiles> terrains;
     std::unordered_map<const Renderer*, Placement> placements;
+    std::uint64_t frame = 1;          // counts the frames drawn
+    std::size_t placementsSeen = 0;   // this frame's renderers so far
     std::set<std::string, std::less<>> unknownMeshesReported;
     std::map<const Camera*, int> renderRequests;
     std::map<const Camera*, ViewCache> viewCaches;
@@ -334,6 +336,7 @@ struct SceneRenderer::State {
     std::vector<DrawItem> opaque, transparent;
     // The same in drawing order: the opaque ones by program, mesh and look, so that alike ones are side by side.
     std::vector<const DrawItem*> opaqueOrder, transparentOrder;
+    std::vector<const DrawItem*> movingOrder, overlayOrder;  // of the opaque ones: those not still; those of overlay cameras
     std::vector<ParticleEmitter*> emitters;  // this frame's
     std::vector<const SceneObject*> overlays;  // the objects of this frame's overlay cameras
     // The frame's uniforms, given to each program the first time it is used in a camera's pass.
@@ -597,7 +600,10 @@ Placement& SceneRenderer::State::placementOf(const Renderer& renderer) {
     } else if (p.stillFrames < kStillAfterFrames && ++p.stillFrames == kStillAfterFrames) {
         ++stillVersion;
     }
-    p.seen = true;
+    if (p.seenInFrame != frame) {
+        p.seenInFrame = frame;
+        ++placementsSeen;
+    }
     return p;
 }
 
@@ -606,12 +612,15 @@ void SceneRenderer::State::forgetUnseen() {
     for (auto& [key, entry] : live) entry.seen = false;
     std::erase_if(terrains, [](auto& entry) { return !entry.second.seen; });
     for (auto& [key, entry] : terrains) entry.seen = false;
-    std::erase_if(placements, [this](auto& entry) {
-        if (entry.second.seen) return false;
-        if (entry.second.stillFrames >= kStillAfterFrames && !entry.second.animated) ++stillVersion;
-        return true;
-    });
-    for (auto& [key, entry] : placements) entry.seen = false;
+    // Most frames every renderer was seen: nothing to look for.
+    if (placementsSeen != placements.size())
+        std::erase_if(placements, [this](auto& entry) {
+            if (entry.second.seenInFrame == frame) return false;
+            if (entry.second.stillFrames >= kStillAfterFrames && !entry.second.animated) ++stillVersion;
+            return true;
+        });
+    placementsSeen = 0;
+    ++frame;
     std::erase_if(viewCaches, [](auto& entry) { return !entry.second.seen; });
     for (auto& [key, entry] : viewCaches) entry.seen = false;
 }
@@ -849,6 +858,12 @@ void SceneRenderer::State::chooseFeatures() {
     std::stable_sort(opaqueOrder.begin(), opaqueOrder.end(), [](const DrawItem* a, const DrawItem* b) { return batchOrder(*a, *b); });
     transparentOrder.clear();
     for (const DrawItem& item : transparent) transparentOrder.push_back(&item);
+    movingOrder.clear();
+    overlayOrder.clear();
+    for (const DrawItem* item : opaqueOrder) {
+        if (!item->still) movingOrder.push_back(item);
+        if (item->group != kWorldGroup) overlayOrder.push_back(item);
+    }
 }
 
 // ---------------------------------------------------------------- cameras and lights
@@ -957,11 +972,14 @@ void SceneRenderer::State::drawShadow(const Lights& lights) {
     const Vec3 around = lookRotation(region.sunDirection) * region.centre;
     std::vector<const DrawItem*> still, moving;
     const float texelsPerMetre = float(quality.shadowMapSize) / (2.0f * region.halfSize);
-    for (const DrawItem* item : visible(opaqueOrder, frustum, around, kWorldGroup, texelsPerMetre * kShadowDetail, true))
+    // The still casters are looked for only when their image is drawn again.
+    const bool redraw = stillVersionDrawn != stillVersion;
+    for (const DrawItem* item : visible(redraw ? opaqueOrder : movingOrder, frustum, around, kWorldGroup,
+                                        texelsPerMetre * kShadowDetail, true))
         (item->still ? still : moving).push_back(item);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(kShadowSlopeOffset, kShadowConstantOffset);
-    if (stillVersionDrawn != stillVersion) {
+    if (redraw) {
         staticShadow.begin(quality.shadowMapSize);
         drawCasters(still);
         staticShadow.end();
@@ -1045,7 +1063,8 @@ void SceneRenderer::State::drawCamera(const CameraPass& cameraPass, const Lights
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     const Frustum frustum(view);
-    drawItems(visible(opaqueOrder, frustum, eye, cameraPass.group, pixelsPerMetre, false), true);
+    drawItems(visible(cameraPass.group == kWorldGroup ? opaqueOrder : overlayOrder, frustum, eye, cameraPass.group, pixelsPerMetre, false),
+              true);
     // The sky after the opaque things, so that only the pixels they left are shaded.
     if (first || partOfScreen) drawSky(view);
 
@@ -1106,7 +1125,7 @@ void SceneRenderer::State::drawCachedView(const CameraPass& cameraPass, const Li
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     const Frustum frustum(cache.view);
-    std::vector<const DrawItem*> moving = visible(opaqueOrder, frustum, eye, cameraPass.group, pixelsPerMetre, false);
+    std::vector<const DrawItem*> moving = visible(movingOrder, frustum, eye, cameraPass.group, pixelsPerMetre, false);
     std::erase_if(moving, [](const DrawItem* item) { return item->still; });
     drawItems(moving, true);
     drawSeeThrough(cameraPass, frustum, cache.view, pixelsPerMetre, true);
