@@ -135,6 +135,7 @@ struct DrawItem {
     float alphaCutoff = 0.0f;  // foliage: fragments under it are dropped
     int palette = -1;          // skinned: the joint matrices of this frame
     bool terrain = false;
+    float away = 0.0f;         // terrain: metres from the main view's eye
     bool textured = false;     // a texture of its own, not the white one
     bool undergrowth = false;  // grass and bushes: thinned and cut short by the quality
     bool plant = false;        // of a model with foliage cards
@@ -200,8 +201,12 @@ void boundItem(DrawItem& item, Vec3 min, Vec3 max) {
     item.radius = std::max(length(max - min) * 0.5f * scale, 0.01f);
 }
 
-// One program after another, then alike meshes side by side.
+// The terrain first, nearest tiles first: it hides much of what stands behind
+// its hills, and the depth test then spares those pixels. Then one program
+// after another, and alike meshes side by side.
 bool batchOrder(const DrawItem& a, const DrawItem& b) {
+    if (a.terrain != b.terrain) return a.terrain;
+    if (a.terrain) return a.away < b.away;
     if (a.features != b.features) return a.features < b.features;
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
     if (a.texture != b.texture) return a.texture < b.texture;
@@ -797,6 +802,7 @@ bool SceneRenderer::State::collectTerrain(const Renderer& r, const Placement& pl
         int d = 0;
         while (d + 1 < kTerrainDetails && away >= kTerrainCoarserFrom[d + 1]) ++d;
         item.mesh = &tile.detail[std::size_t(d)];
+        item.away = away;
         item.mirrored = turnsInsideOut(item.model);
         item.normalMatrix = placement.normalMatrix;
         item.color = r.color;
