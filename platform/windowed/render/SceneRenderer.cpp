@@ -61,6 +61,8 @@ constexpr float kShadowSlopeOffset = 2.5f, kShadowConstantOffset = 8.0f;
 // The shadow's square is fitted to the view with this much room to spare, so
 // that the view can move a while before it is drawn again.
 constexpr float kShadowMargin = 0.35f;
+// Texels around a moving caster's bounds that its shadow may still touch (the filter, the offset).
+constexpr float kShadowTexelsSpare = 2.0f;
 // Casters up to this many metres towards the sun from the view still shadow it.
 constexpr float kCasterReach = 40.0f;
 // A square this much larger than the view needs is fitted again, for resolution.
@@ -319,6 +321,10 @@ struct SceneRenderer::State {
     GlProgram billboard{"billboard", shaders::kBillboardVertex, shaders::kBillboardFragment};
     unsigned emptyVertexArray = 0;
     ShadowMap staticShadow, liveShadow;
+    // The live image is the still one but for these squares, where moving casters were drawn over it.
+    std::vector<ShadowMap::Texels> liveDrawnOver;
+    bool liveMatchesStill = false;
+    ShadowMap::Texels shadowTexelsOf(const DrawItem& item, float texelsPerMetre) const;
     const ShadowMap* shadowInUse = nullptr;
     ShadowRegion region;
     std::uint64_t stillVersion = 0, stillVersionDrawn = ~std::uint64_t(0);
@@ -995,12 +1001,29 @@ void SceneRenderer::State::drawShadow(const Lights& lights) {
     shadowInUse = &staticShadow;
     stats.movingShadowCasters = int(moving.size());
     if (!moving.empty() && !(leftOut & kMovingShadow)) {
-        liveShadow.beginFrom(staticShadow);
+        // The copy differs from the cached image only where the moving casters were drawn last time: those squares are put back.
+        if (liveMatchesStill && !redraw) liveShadow.beginFrom(staticShadow, liveDrawnOver);
+        else liveShadow.beginFrom(staticShadow);
         drawCasters(moving);
         liveShadow.end();
         shadowInUse = &liveShadow;
+        liveMatchesStill = true;
+        liveDrawnOver.clear();
+        for (const DrawItem* item : moving) liveDrawnOver.push_back(shadowTexelsOf(*item, texelsPerMetre));
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+// The square of shadow texels a caster's bounds cover, with a texel to spare for the filtering.
+ShadowMap::Texels SceneRenderer::State::shadowTexelsOf(const DrawItem& item, float texelsPerMetre) const {
+    const int size = quality.shadowMapSize;
+    if (item.radius <= 0.0f) return {0, 0, size, size};  // no bounds: anywhere
+    const Vec4 clip = shadowViewProjection * Vec4{item.centre.x, item.centre.y, item.centre.z, 1.0f};
+    const float cx = (clip.x * 0.5f + 0.5f) * float(size), cy = (clip.y * 0.5f + 0.5f) * float(size);
+    const float reach = item.radius * texelsPerMetre + kShadowTexelsSpare;
+    const int x0 = std::clamp(int(std::floor(cx - reach)), 0, size), x1 = std::clamp(int(std::ceil(cx + reach)), 0, size);
+    const int y0 = std::clamp(int(std::floor(cy - reach)), 0, size), y1 = std::clamp(int(std::ceil(cy + reach)), 0, size);
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 void SceneRenderer::State::drawCasters(const std::vector<const DrawItem*>& casters) {

@@ -61,6 +61,18 @@ void ShadowMap::beginFrom(const ShadowMap& other) {
     glViewport(0, 0, size_, size_);
 }
 
+void ShadowMap::beginFrom(const ShadowMap& other, const std::vector<Texels>& changed) {
+    if (size_ != other.size_ || !GLEW_ARB_copy_image) {
+        beginFrom(other);
+        return;
+    }
+    for (const Texels& t : changed)
+        if (t.width > 0 && t.height > 0)
+            glCopyImageSubData(other.depth_, GL_TEXTURE_2D, 0, t.x, t.y, 0, depth_, GL_TEXTURE_2D, 0, t.x, t.y, 0, t.width, t.height, 1);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glViewport(0, 0, size_, size_);
+}
+
 void ShadowMap::end() const { glBindFramebuffer(GL_FRAMEBUFFER, 0); }
 
 Mat4 ShadowMap::viewProjection(Vec3 sunDirection, Vec3 centre, float radius, float depth) {
