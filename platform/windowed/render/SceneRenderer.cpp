@@ -281,6 +281,15 @@ struct Placement {
     int stillFrames = 0;
     bool animated = false;  // its model plays clips: never still
     std::uint64_t seenInFrame = 0;
+    // A model without an animation player that kept its place and look draws what it drew last frame.
+    struct Kept {
+        std::shared_ptr<const Model> model;  // held, so that its address stays its own
+        TextureRef texture;
+        Color color;
+        int group = 0;
+        std::vector<DrawItem> items;
+    };
+    std::unique_ptr<Kept> kept;
 };
 
 // The square of the sun's view the cached shadow covers, in the sun's axes.
@@ -650,8 +659,34 @@ int SceneRenderer::State::groupOf(const SceneObject& object) const {
 bool SceneRenderer::State::collectModel(const Renderer& r, Placement& placement, int group) {
     const Model& model = *r.model;
     if (model.meshes.empty()) return false;
-    const GpuModel& gpu = models.get(r.model);
     const AnimationPlayer* player = r.object().get<AnimationPlayer>();
+    if (!player && placement.stillFrames > 0 && placement.kept && placement.kept->model == r.model &&
+        placement.kept->texture == r.texture && placement.kept->color == r.color && placement.kept->group == group) {
+        const bool still = placement.stillFrames >= kStillAfterFrames;
+        for (const DrawItem& item : placement.kept->items) {
+            std::vector<DrawItem>& list = item.color.a < kOpaqueAlpha && item.alphaCutoff == 0.0f ? transparent : opaque;
+            list.push_back(item);
+            list.back().still = still;
+        }
+        return true;
+    }
+    const GpuModel& gpu = models.get(r.model);
+    const std::size_t opaqueBefore = opaque.size(), transparentBefore = transparent.size();
+    // What was emitted, kept for the next frames while nothing changes.
+    const auto keep = [&] {
+        if (player) {
+            placement.kept.reset();
+            return;
+        }
+        if (!placement.kept) placement.kept = std::make_unique<Placement::Kept>();
+        Placement::Kept& k = *placement.kept;
+        k.model = r.model;
+        k.texture = r.texture;
+        k.color = r.color;
+        k.group = group;
+        k.items.assign(opaque.begin() + std::ptrdiff_t(opaqueBefore), opaque.end());
+        k.items.insert(k.items.end(), transparent.begin() + std::ptrdiff_t(transparentBefore), transparent.end());
+    };
     std::vector<ModelClipSample> samples;
     if (player)
         for (const ModelClipSample& s : player->modelSamples())
@@ -723,12 +758,14 @@ bool SceneRenderer::State::collectModel(const Renderer& r, Placement& placement,
     };
     if (!far) {
         emit(model, gpu, nodes, Detail::Always);
+        keep();
         return true;
     }
     // Both versions go in, each with the near model's bounds; each view keeps the one its distance calls for.
     emit(model, gpu, nodes, Detail::Near);
     const GpuModel& farGpu = models.get(farModels[&model]);
     emit(*far, farGpu, farGpu.rest, Detail::Far);
+    keep();
     return true;
 }
 
