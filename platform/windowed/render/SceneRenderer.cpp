@@ -506,7 +506,8 @@ void SceneRenderer::draw(int width, int height, float scale) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Each camera clears the depth of its own rectangle.
+    glClear(GL_COLOR_BUFFER_BIT);
 
     // The shadow pass binds its own buffer; the cameras draw into the caller's.
     GLint target = 0;
@@ -924,7 +925,7 @@ std::vector<CameraPass> SceneRenderer::State::camerasInDepthOrder() {
     std::vector<CameraPass> cameras;
     std::map<const Camera*, int> requests;
     for (SceneObject* o : World::get().objectsInOrder()) {
-        if (!o->activeInHierarchy()) continue;
+        if (!o->activeInHierarchy() || !o->get<Camera>()) continue;
         for (Camera* camera : o->getAll<Camera>()) {
             requests[camera] = camera->renderCount();
             auto before = renderRequests.find(camera);
