@@ -311,6 +311,8 @@ struct ViewCache {
     int age = 0;  // frames its view has moved since it was drawn
     bool seen = false;
 };
+// A camera in part of the screen keeps its still part in an image from this many still things on.
+constexpr std::size_t kCachedViewFrom = 100;
 // While a cached view moves, its still part is drawn again every this many frames.
 constexpr int kViewCacheRefresh = 3;
 
@@ -1117,8 +1119,10 @@ void SceneRenderer::State::drawCamera(const CameraPass& cameraPass, const Lights
     // Two pixels of slack: the canvas and render scales round a full-screen rect down.
     const bool partOfScreen = w < width - 2 || h < height - 2;
     const float pixelsPerMetre = float(h) / (2.0f * std::tan(camera.fieldOfView * 0.5f * kRadiansPerDegree));
-    if (partOfScreen && cameraPass.group == kWorldGroup && &camera != main) {
-        if (leftOut & kPartOfScreen) return;
+    if (partOfScreen && cameraPass.group == kWorldGroup && &camera != main && (leftOut & kPartOfScreen)) return;
+    // A scene of few still things is drawn straight: two copies of the cached image would cost more.
+    if (partOfScreen && cameraPass.group == kWorldGroup && &camera != main &&
+        opaqueOrder.size() - movingOrder.size() >= kCachedViewFrom) {
         drawCachedView(cameraPass, frameLights, view, x, y, w, h, pixelsPerMetre);
         passDone("camera in part of the screen");
         return;

@@ -35,7 +35,7 @@ constexpr float kShadowHalf = 24.0f, kShadowDepth = 120.0f;
 
 struct Options {
     int frames = 120, width = 1280, height = 720;
-    float scale = 0.75f;  // the default quality's render scale
+    float scale = 0.5f;  // the default quality's render scale (at 720 pixels high)
 };
 
 GLuint compile(GLenum stage, const std::string& source) {
