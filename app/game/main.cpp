@@ -303,6 +303,7 @@ struct BenchmarkFrame {
     FrameBreakdown timer;
     double components = 0, navigation = 0;
     int sceneCalls = 0, guiCalls = 0;
+    std::vector<std::pair<std::string, double>> passes;  // with THICKET_TIME_PASSES set
 };
 
 double percentileOf(std::vector<double> v, double p) {
@@ -323,6 +324,7 @@ BenchmarkFrame benchmarkFrame(const WindowedFace& face) {
     b.navigation = (agents + meshWork) * 1e3;
     b.sceneCalls = face.sceneDrawCalls();
     b.guiCalls = face.guiDrawCalls();
+    b.passes = face.passTimes();
     return b;
 }
 
@@ -374,6 +376,24 @@ void printBenchmark(const std::vector<BenchmarkFrame>& frames, const WindowedFac
     std::snprintf(line, sizeof line, "%-18s %10.0f %10.0f\n", "GUI draw calls", percentileOf(guiCalls, 0.5),
                   percentileOf(guiCalls, 0.99));
     std::cout << line;
+    // Each pass's median, in the order of the first frame's passes (a name may come more than once a frame).
+    if (!frames.empty() && !frames.front().passes.empty()) {
+        std::vector<std::string> names;
+        for (const auto& [name, ms] : frames.front().passes)
+            if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+        std::cout << "passes, finished and timed (ms):\n";
+        for (const std::string& name : names) {
+            std::vector<double> v;
+            for (const BenchmarkFrame& b : frames) {
+                double sum = 0.0;
+                for (const auto& [n, ms] : b.passes)
+                    if (n == name) sum += ms;
+                v.push_back(sum);
+            }
+            std::snprintf(line, sizeof line, "  %-30s %10.3f %10.3f\n", name.c_str(), percentileOf(v, 0.5), percentileOf(v, 0.99));
+            std::cout << line;
+        }
+    }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::snprintf(line, sizeof line, "load (ms)          %10.1f   (the scene read and built, and its first frame drawn)\n", loadMs);

@@ -100,10 +100,11 @@ public:
     template <class T>
     std::vector<T*> findAllComponents() const {
         std::vector<T*> found;
+        // Straight over each object's components: no list of its own per object (the renderer asks every frame).
         for (SceneObject* o : objectsInOrder())
             if (o->activeInHierarchy())
-                for (T* t : o->getAll<T>())
-                    if (t->enabled()) found.push_back(t);
+                for (auto& c : o->components_)
+                    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_ && t->enabled()) found.push_back(t);
         return found;
     }
     const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }

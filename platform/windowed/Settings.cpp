@@ -182,7 +182,11 @@ void read(const json& file, Settings& s, std::vector<std::string>& faults) {
         }
         else fault(at, "unknown key \"" + key + "\"" + nearestOf(key, kTopKeys));
     });
-    if (scale) s.quality.renderScale = *scale;
+    // The player's own scale is kept as it is, in a small window too.
+    if (scale) {
+        s.quality.renderScale = *scale;
+        s.quality.leastRenderHeight = 0;
+    }
 }
 
 json touchLayoutJson(const std::map<std::string, Vec2>& layout) {

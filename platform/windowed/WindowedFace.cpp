@@ -175,7 +175,9 @@ void WindowedFace::render() {
 
 void WindowedFace::drawScene() {
     const int w = window_.width(), h = window_.height();
-    const float scale = settings_.quality.renderScale;
+    const RenderQuality& quality = settings_.quality;
+    float scale = quality.renderScale;
+    if (quality.leastRenderHeight > 0 && h > 0) scale = std::max(scale, std::min(1.0f, float(quality.leastRenderHeight) / float(h)));
     const int tw = std::max(1, int(float(w) * scale)), th = std::max(1, int(float(h) * scale));
     // The player's field of view, for this draw only: game code keeps the scene's.
     Camera* camera = options_.play ? Camera::main() : nullptr;
@@ -184,7 +186,9 @@ void WindowedFace::drawScene() {
     parts_->target.bind(tw, th);
     // Cameras place themselves in GUI pixels; the canvas scale turns them into window pixels.
     parts_->scene.draw(tw, th, scale * GuiCanvas::current().scale);
-    parts_->target.blitToWindow(window_.width(), window_.height());
+    if (!(SceneRenderer::partsLeftOut() & SceneRenderer::kStretch)) parts_->target.blitToWindow(window_.width(), window_.height());
+    else parts_->target.leaveForWindow(window_.width(), window_.height());
+    parts_->scene.passDone("stretch");
     if (camera) camera->fieldOfView = sceneView;
     input_->setScopeSensitivity(settings_.scopeSensitivity, camera && sceneView < kZoomedBelow);
 }
@@ -211,7 +215,8 @@ void WindowedFace::drawGuiLayer() {
     const ImDrawData* data = ImGui::GetDrawData();
     guiDrawCalls_ = 0;
     for (int i = 0; i < data->CmdListsCount; ++i) guiDrawCalls_ += data->CmdLists[i]->CmdBuffer.Size;
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (!(SceneRenderer::partsLeftOut() & SceneRenderer::kGui)) ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    parts_->scene.passDone("gui");
 }
 
 bool WindowedFace::saveKeptFrame(std::string& error) const {
@@ -345,5 +350,7 @@ std::string WindowedFace::renderCounts() const {
            " moving shadow casters, " +
            std::to_string(s.viewCacheRedraws) + " redraws of a cached view";
 }
+
+const std::vector<std::pair<std::string, double>>& WindowedFace::passTimes() const { return parts_->scene.stats().passMs; }
 
 int WindowedFace::sceneDrawCalls() const { return parts_->scene.stats().drawCalls; }

@@ -60,6 +60,8 @@ public:
     std::string renderCounts() const;
     // The last frame's draw calls: the scene's and the GUI layer's (its batches).
     int sceneDrawCalls() const;
+    // With THICKET_TIME_PASSES set: the last frame's passes, each finished and timed (milliseconds).
+    const std::vector<std::pair<std::string, double>>& passTimes() const;
     int guiDrawCalls() const { return guiDrawCalls_; }
     int windowWidth() const { return window_.width(); }
     int windowHeight() const { return window_.height(); }

@@ -35,6 +35,11 @@ void FrameTarget::blitToWindow(int windowWidth, int windowHeight) const {
     glViewport(0, 0, windowWidth, windowHeight);
 }
 
+void FrameTarget::leaveForWindow(int windowWidth, int windowHeight) const {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, windowWidth, windowHeight);
+}
+
 void FrameTarget::copyTo(unsigned framebuffer, int x, int y, bool depth) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);

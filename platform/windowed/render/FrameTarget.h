@@ -13,6 +13,8 @@ public:
     void bind(int width, int height);
     // Stretches the colour onto the window's framebuffer.
     void blitToWindow(int windowWidth, int windowHeight) const;
+    // Binds the window's framebuffer without the stretch (a measurement leaving it out).
+    void leaveForWindow(int windowWidth, int windowHeight) const;
     // Copies all of it, pixel for pixel, into `framebuffer` at (x, y); the depth too when asked
     // (the other buffer must then be a FrameTarget's).
     void copyTo(unsigned framebuffer, int x, int y, bool depth) const;

@@ -1,6 +1,8 @@
 #include "platform/windowed/render/MeshData.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/components/Mesh.h"
 #include "platform/physics/ColliderShape.h"
@@ -179,26 +181,59 @@ std::optional<MeshData> builtIn(std::string_view name) {
 }
 
 MeshData terrain(const HeightGrid& grid) {
+    return terrain(grid, 0, 0, std::max(grid.rowCount(), grid.columnCount()), 1, 0.0f);
+}
+
+MeshData terrain(const HeightGrid& grid, int firstRow, int firstColumn, int cells, int step, float skirt) {
     MeshData m;
     const int rows = grid.rowCount(), columns = grid.columnCount();
-    if (rows < 2 || columns < 2) return m;
+    if (rows < 2 || columns < 2 || step < 1) return m;
+    const int lastRow = std::min(firstRow + cells, rows - 1), lastColumn = std::min(firstColumn + cells, columns - 1);
+    if (firstRow < 0 || firstColumn < 0 || lastRow <= firstRow || lastColumn <= firstColumn) return m;
+    // Every `step`th line, and the tile's last line whatever the step.
+    const auto lines = [step](int first, int last) {
+        std::vector<int> at;
+        for (int i = first; i < last; i += step) at.push_back(i);
+        at.push_back(last);
+        return at;
+    };
+    const std::vector<int> rowsAt = lines(firstRow, lastRow), columnsAt = lines(firstColumn, lastColumn);
     const float dx = grid.size.x / float(columns - 1), dz = grid.size.y / float(rows - 1);
     auto heightAt = [&](int r, int c) { return grid.at(clampi(r, 0, rows - 1), clampi(c, 0, columns - 1)); };
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c) {
-            // Central differences: smooth shading without a second pass.
-            const Vec3 normal = normalize(Vec3{(heightAt(r, c - 1) - heightAt(r, c + 1)) / (2.0f * dx), 1.0f,
-                                           (heightAt(r - 1, c) - heightAt(r + 1, c)) / (2.0f * dz)});
-            addVertex(m, {float(c) * dx, heightAt(r, c), float(r) * dz}, normal,
-                      {float(c) / float(columns - 1), float(r) / float(rows - 1)});
-        }
-    for (int r = 0; r + 1 < rows; ++r)
-        for (int c = 0; c + 1 < columns; ++c) {
-            const auto a = std::uint32_t(r * columns + c);
-            const auto b = a + std::uint32_t(columns);
+    const auto point = [&](int r, int c, float drop) {
+        // Central differences over the whole grid: smooth shading, and tiles that meet without a seam.
+        const Vec3 normal = normalize(Vec3{(heightAt(r, c - 1) - heightAt(r, c + 1)) / (2.0f * dx), 1.0f,
+                                       (heightAt(r - 1, c) - heightAt(r + 1, c)) / (2.0f * dz)});
+        return addVertex(m, {float(c) * dx, heightAt(r, c) - drop, float(r) * dz}, normal,
+                         {float(c) / float(columns - 1), float(r) / float(rows - 1)});
+    };
+    for (int r : rowsAt)
+        for (int c : columnsAt) point(r, c, 0.0f);
+    const auto width = std::uint32_t(columnsAt.size());
+    for (std::uint32_t r = 0; r + 1 < rowsAt.size(); ++r)
+        for (std::uint32_t c = 0; c + 1 < width; ++c) {
+            const std::uint32_t a = r * width + c, b = a + width;
             addTriangle(m, a, b, a + 1);
             addTriangle(m, a + 1, b, b + 1);
         }
+    if (skirt <= 0.0f) return m;
+    // A strip hanging down from each edge, seen from both sides, that covers any gap to a finer neighbour.
+    const auto hang = [&](int r0, int c0, int r1, int c1, std::uint32_t top0, std::uint32_t top1) {
+        const std::uint32_t low0 = point(r0, c0, skirt), low1 = point(r1, c1, skirt);
+        addTriangle(m, top0, low0, top1);
+        addTriangle(m, top1, low0, low1);
+        addTriangle(m, top0, top1, low0);
+        addTriangle(m, top1, low1, low0);
+    };
+    const auto last = std::uint32_t(rowsAt.size() - 1);
+    for (std::uint32_t c = 0; c + 1 < width; ++c) {
+        hang(rowsAt.front(), columnsAt[c], rowsAt.front(), columnsAt[c + 1], c, c + 1);
+        hang(rowsAt.back(), columnsAt[c], rowsAt.back(), columnsAt[c + 1], last * width + c, last * width + c + 1);
+    }
+    for (std::uint32_t r = 0; r + 1 < rowsAt.size(); ++r) {
+        hang(rowsAt[r], columnsAt.front(), rowsAt[r + 1], columnsAt.front(), r * width, (r + 1) * width);
+        hang(rowsAt[r], columnsAt.back(), rowsAt[r + 1], columnsAt.back(), r * width + width - 1, (r + 1) * width + width - 1);
+    }
     return m;
 }
 

@@ -43,6 +43,9 @@ bool isBuiltIn(std::string_view name);
 
 // A terrain grid from its corner, columns along x and rows along z.
 MeshData terrain(const HeightGrid& grid);
+// Part of it: `cells` x `cells` cells from the given corner cell (fewer at the grid's edge), placed as in
+// the whole, with a point every `step` cells; a `skirt` (metres) hangs a strip down from its edges.
+MeshData terrain(const HeightGrid& grid, int firstRow, int firstColumn, int cells, int step, float skirt);
 // A mesh that code wrote; missing normals are computed, missing colours are white.
 MeshData fromMesh(const Mesh& mesh);
 

@@ -21,6 +21,7 @@ struct RenderQuality {
     float detailPixels = 6.0f;            // things whose image has a radius under this many pixels are left out
     float farModelDistance = 1e30f;       // metres; plants beyond it are drawn by their far, simpler models
     bool terrainOneLayer = false;         // the terrain's splat in one texture look-up, not three
+    int leastRenderHeight = 0;            // pixels: a small window's 3D view is drawn at least this high (up to its own)
 
     // "low", "medium" or "high".
     static std::optional<RenderQuality> level(std::string_view name);

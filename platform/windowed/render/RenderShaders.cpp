@@ -69,7 +69,8 @@ void main() {
     vUv = aUv;
     vColor = aColor;
 #ifdef SHADOWS
-    vShadow = uShadowViewProjection * world;
+    // The sun's view is orthographic (w is 1): the texture coordinates are worked out here, once a vertex.
+    vShadow = vec4((uShadowViewProjection * world).xyz * 0.5 + 0.5, 1.0);
 #else
     vShadow = vec4(0.0);
 #endif
@@ -111,7 +112,7 @@ out vec4 oColor;
 
 #ifdef SHADOWS
 float sunVisibility(vec3 normal) {
-    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    vec3 p = vShadow.xyz;
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
     float bias = max(0.006 * (1.0 - dot(normal, -uSunDirection)), 0.002);
 #ifdef SOFT_SHADOWS
@@ -171,7 +172,9 @@ void main() {
     vec3 colour = base.rgb * light;
     float distanceToEye = length(vWorld - uEye);
 #ifdef FOG_EXP
-    float clearness = exp(-pow(distanceToEye * uFogDensity, 2.0));
+    // exp(-x^2) as a power of two: no logarithm for a pow().
+    float x = distanceToEye * uFogDensity;
+    float clearness = exp2(-1.442695 * x * x);
 #else
     float clearness = clamp((uFogEnd - distanceToEye) / (uFogEnd - uFogStart), 0.0, 1.0);
 #endif
@@ -218,27 +221,29 @@ void main() {
 }
 )";
 
-// One triangle over the whole viewport; the view ray picks the gradient.
+// One triangle over the whole viewport; the view ray picks the gradient. The
+// ray is worked out at the corners: it varies linearly over the screen.
 const char* const kSkyVertex = R"(#version 330 core
-out vec2 vClip;
+uniform mat4 uInverseViewProjection;
+noperspective out vec3 vRay;
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vClip = corner * 2.0 - 1.0;
-    gl_Position = vec4(vClip, 1.0, 1.0);
+    vec2 clip = corner * 2.0 - 1.0;
+    vec4 nearPoint = uInverseViewProjection * vec4(clip, -1.0, 1.0);
+    vec4 farPoint = uInverseViewProjection * vec4(clip, 1.0, 1.0);
+    vRay = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
+    gl_Position = vec4(clip, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(#version 330 core
-in vec2 vClip;
-uniform mat4 uInverseViewProjection;
+noperspective in vec3 vRay;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 out vec4 oColor;
 void main() {
-    vec4 nearPoint = uInverseViewProjection * vec4(vClip, -1.0, 1.0);
-    vec4 farPoint = uInverseViewProjection * vec4(vClip, 1.0, 1.0);
-    vec3 ray = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    vec3 ray = normalize(vRay);
     vec3 colour = ray.y >= 0.0 ? mix(uHorizon, uZenith, pow(ray.y, 0.6))
                                : mix(uHorizon, uGround, clamp(-ray.y * 4.0, 0.0, 1.0));
     oColor = vec4(colour, 1.0);

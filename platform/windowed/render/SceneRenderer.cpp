@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -59,6 +61,8 @@ constexpr float kShadowSlopeOffset = 2.5f, kShadowConstantOffset = 8.0f;
 // The shadow's square is fitted to the view with this much room to spare, so
 // that the view can move a while before it is drawn again.
 constexpr float kShadowMargin = 0.35f;
+// Texels around a moving caster's bounds that its shadow may still touch (the filter, the offset).
+constexpr float kShadowTexelsSpare = 2.0f;
 // Casters up to this many metres towards the sun from the view still shadow it.
 constexpr float kCasterReach = 40.0f;
 // A square this much larger than the view needs is fitted again, for resolution.
@@ -133,8 +137,11 @@ struct DrawItem {
     float alphaCutoff = 0.0f;  // foliage: fragments under it are dropped
     int palette = -1;          // skinned: the joint matrices of this frame
     bool terrain = false;
+    float away = 0.0f;         // terrain: metres from the main view's eye
     bool textured = false;     // a texture of its own, not the white one
     bool undergrowth = false;  // grass and bushes: thinned and cut short by the quality
+    bool plant = false;        // of a model with foliage cards
+    bool mirrored = false;     // placed by a matrix that turns it inside out: its faces wind the other way
     float thinning = 0.0f;     // 0..1 by place: the plants above the quality's share go first
     bool still = false;        // has not moved for a while: drawn into the cached shadow
     Detail detail = Detail::Always;  // a plant's near or far version, chosen by distance
@@ -145,7 +152,8 @@ struct DrawItem {
     // Items that may share one instanced draw.
     bool batchesWith(const DrawItem& o) const {
         return palette < 0 && o.palette < 0 && !terrain && !o.terrain && mesh == o.mesh && texture == o.texture &&
-               color == o.color && alphaCutoff == o.alphaCutoff && features == o.features && lights == o.lights;
+               color == o.color && alphaCutoff == o.alphaCutoff && features == o.features && lights == o.lights &&
+               mirrored == o.mirrored;
     }
 };
 
@@ -170,6 +178,23 @@ struct Frustum {
     }
 };
 
+// Solid shapes are closed and wind clockwise seen from outside, so their
+// back faces are never seen: skipping them halves what the rasteriser fills.
+// Foliage cards are seen from both sides, and see-through things show their far side.
+void cullBackFaces(const DrawItem& item) {
+    if (item.alphaCutoff > 0.0f || item.color.a < kOpaqueAlpha) {
+        glDisable(GL_CULL_FACE);
+        return;
+    }
+    glEnable(GL_CULL_FACE);
+    glFrontFace(item.mirrored ? GL_CCW : GL_CW);
+}
+
+bool turnsInsideOut(const Mat4& m) {
+    const Vec3 x = transformVector(m, {1, 0, 0}), y = transformVector(m, {0, 1, 0}), z = transformVector(m, {0, 0, 1});
+    return dot(cross(x, y), z) < 0.0f;
+}
+
 // A sphere around a transformed box: its centre moved, its radius scaled by the largest axis.
 void boundItem(DrawItem& item, Vec3 min, Vec3 max) {
     item.centre = transformPoint(item.model, (min + max) * 0.5f);
@@ -178,8 +203,12 @@ void boundItem(DrawItem& item, Vec3 min, Vec3 max) {
     item.radius = std::max(length(max - min) * 0.5f * scale, 0.01f);
 }
 
-// One program after another, then alike meshes side by side.
+// The terrain first, nearest tiles first: it hides much of what stands behind
+// its hills, and the depth test then spares those pixels. Then one program
+// after another, and alike meshes side by side.
 bool batchOrder(const DrawItem& a, const DrawItem& b) {
+    if (a.terrain != b.terrain) return a.terrain;
+    if (a.terrain) return a.away < b.away;
     if (a.features != b.features) return a.features < b.features;
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
     if (a.texture != b.texture) return a.texture < b.texture;
@@ -221,13 +250,46 @@ struct LiveMesh {
     bool seen = false;
 };
 
+// A software rasteriser starts filling what it was given only when the work is
+// flushed; every this many triangles it is, so that its threads fill while the
+// next draws are set up.
+constexpr int kFlushEvery = 10000;
+
+// A terrain cut into square tiles of this many cells a side, each culled on
+// its own and drawn coarser further away: only what the view needs is set up.
+constexpr int kTerrainTileCells = 16;
+// A tile's coarser versions: every 2nd, then every 4th point, from these distances (metres, to its bounds).
+constexpr int kTerrainDetails = 3;
+constexpr float kTerrainCoarserFrom[kTerrainDetails] = {0.0f, 30.0f, 70.0f};
+// Tiles of different coarseness may not meet exactly: each hangs a skirt this deep along its edges.
+constexpr float kTerrainSkirt = 1.5f;
+
+struct TerrainTile {
+    std::array<GpuMesh, kTerrainDetails> detail;
+    Vec3 min, max;
+};
+
+struct TerrainTiles {
+    std::vector<TerrainTile> tiles;
+    bool seen = false;
+};
+
 // What a renderer looked like last frame: its placement, and for how long it has kept it.
 struct Placement {
     Mat4 model;
     Mat4 normalMatrix;
     int stillFrames = 0;
     bool animated = false;  // its model plays clips: never still
-    bool seen = false;
+    std::uint64_t seenInFrame = 0;
+    // A model without an animation player that kept its place and look draws what it drew last frame.
+    struct Kept {
+        std::shared_ptr<const Model> model;  // held, so that its address stays its own
+        TextureRef texture;
+        Color color;
+        int group = 0;
+        std::vector<DrawItem> items;
+    };
+    std::unique_ptr<Kept> kept;
 };
 
 // The square of the sun's view the cached shadow covers, in the sun's axes.
@@ -249,6 +311,8 @@ struct ViewCache {
     int age = 0;  // frames its view has moved since it was drawn
     bool seen = false;
 };
+// A camera in part of the screen keeps its still part in an image from this many still things on.
+constexpr std::size_t kCachedViewFrom = 100;
 // While a cached view moves, its still part is drawn again every this many frames.
 constexpr int kViewCacheRefresh = 3;
 
@@ -268,6 +332,10 @@ struct SceneRenderer::State {
     GlProgram billboard{"billboard", shaders::kBillboardVertex, shaders::kBillboardFragment};
     unsigned emptyVertexArray = 0;
     ShadowMap staticShadow, liveShadow;
+    // The live image is the still one but for these squares, where moving casters were drawn over it.
+    std::vector<ShadowMap::Texels> liveDrawnOver;
+    bool liveMatchesStill = false;
+    ShadowMap::Texels shadowTexelsOf(const DrawItem& item, float texelsPerMetre) const;
     const ShadowMap* shadowInUse = nullptr;
     ShadowRegion region;
     std::uint64_t stillVersion = 0, stillVersionDrawn = ~std::uint64_t(0);
@@ -277,7 +345,10 @@ struct SceneRenderer::State {
     std::vector<std::vector<Mat4>> palettes;
     std::vector<Mat4> instanceMatrices;
     std::map<const void*, LiveMesh> live;
+    std::map<const HeightGrid*, TerrainTiles> terrains;
     std::unordered_map<const Renderer*, Placement> placements;
+    std::uint64_t frame = 1;          // counts the frames drawn
+    std::size_t placementsSeen = 0;   // this frame's renderers so far
     std::set<std::string, std::less<>> unknownMeshesReported;
     std::map<const Camera*, int> renderRequests;
     std::map<const Camera*, ViewCache> viewCaches;
@@ -285,6 +356,10 @@ struct SceneRenderer::State {
     unsigned target = 0;  // the caller's framebuffer
     GpuMesh particles;
     std::vector<DrawItem> opaque, transparent;
+    // The same in drawing order: the opaque ones by program, mesh and look, so that alike ones are side by side.
+    std::vector<const DrawItem*> opaqueOrder, transparentOrder;
+    std::vector<const DrawItem*> movingOrder, overlayOrder;  // of the opaque ones: those not still; those of overlay cameras
+    std::vector<ParticleEmitter*> emitters;  // this frame's
     std::vector<const SceneObject*> overlays;  // the objects of this frame's overlay cameras
     // The frame's uniforms, given to each program the first time it is used in a camera's pass.
     unsigned pass = 0;
@@ -306,6 +381,7 @@ struct SceneRenderer::State {
     Placement& placementOf(const Renderer& renderer);
     int groupOf(const SceneObject& object) const;
     bool collectModel(const Renderer& renderer, Placement& placement, int group);
+    bool collectTerrain(const Renderer& renderer, const Placement& placement, int group);
     const Model* farModelOf(const Renderer& renderer, bool foliage);
     void collectItems();
     void chooseLights(const Lights& lights, Vec3 eye);
@@ -329,8 +405,16 @@ struct SceneRenderer::State {
     // In the frustum, in the group, and not so far that it would cover under
     // a few pixels (grass, pebbles); `pixelsPerMetre` is the image's scale at
     // a metre away (or at any distance, when `flat`: the sun's square).
-    std::vector<const DrawItem*> visible(const std::vector<DrawItem>& items, const Frustum& frustum, Vec3 eye,
+    std::vector<const DrawItem*> visible(const std::vector<const DrawItem*>& items, const Frustum& frustum, Vec3 eye,
                                          int group, float pixelsPerMetre, bool flat) const;
+    unsigned leftOut = SceneRenderer::partsLeftOut();
+    bool leftOutItem(const DrawItem& item) const;
+    // Passes timed: the work so far is finished, and its time goes to `name`.
+    bool timed = SceneRenderer::passesTimed();
+    std::chrono::steady_clock::time_point passStart;
+    void passDone(const char* name);
+    int sinceFlush = 0;
+    Vec3 detailFrom;  // the main view's eye, that the terrain's detail is chosen by
     float fogOpaqueAt = 1e30f;  // metres from the eye beyond which the fog hides everything
     bool nearModelsOnly = false;  // while a cached view's still part is drawn
     void drawItems(const std::vector<const DrawItem*>& items, bool frontToBack);
@@ -353,6 +437,60 @@ void SceneRenderer::setQuality(const RenderQuality& quality) {
     state_->quality = quality;
 }
 
+const std::vector<std::pair<const char*, SceneRenderer::Part>>& SceneRenderer::partNames() {
+    static const std::vector<std::pair<const char*, Part>> names = {
+        {"shadow", kShadow},       {"movingshadow", kMovingShadow}, {"terrain", kTerrain},   {"trees", kTrees},
+        {"undergrowth", kUndergrowth}, {"cutouts", kCutOuts},       {"solids", kSolids},     {"seethrough", kSeeThrough},
+        {"sky", kSky},             {"particles", kParticles},       {"overlay", kOverlay},   {"partofscreen", kPartOfScreen},
+        {"stretch", kStretch},     {"gui", kGui},
+    };
+    return names;
+}
+
+unsigned SceneRenderer::partsLeftOut() {
+    static const unsigned parts = [] {
+        const char* list = std::getenv("THICKET_LEAVE_OUT");
+        unsigned mask = 0;
+        if (!list) return mask;
+        const std::string text = list;
+        for (const auto& [name, part] : partNames()) {
+            const std::string n = name;
+            for (std::size_t at = text.find(n); at != std::string::npos; at = text.find(n, at + 1)) {
+                const bool startsWord = at == 0 || text[at - 1] == ',';
+                const bool endsWord = at + n.size() == text.size() || text[at + n.size()] == ',';
+                if (startsWord && endsWord) mask |= part;
+            }
+        }
+        return mask;
+    }();
+    return parts;
+}
+
+bool SceneRenderer::passesTimed() {
+    static const bool timed = std::getenv("THICKET_TIME_PASSES") != nullptr;
+    return timed;
+}
+
+void SceneRenderer::State::passDone(const char* name) {
+    if (!timed) return;
+    glFinish();
+    const auto now = std::chrono::steady_clock::now();
+    stats.passMs.emplace_back(name, std::chrono::duration<double, std::milli>(now - passStart).count());
+    passStart = now;
+}
+
+void SceneRenderer::passDone(const char* name) {
+    if (state_) state_->passDone(name);
+}
+
+bool SceneRenderer::State::leftOutItem(const DrawItem& item) const {
+    if (item.terrain) return leftOut & kTerrain;
+    if (item.alphaCutoff > 0.0f && (leftOut & kCutOuts)) return true;
+    if (item.undergrowth) return leftOut & kUndergrowth;
+    if (item.plant) return leftOut & kTrees;
+    return item.color.a < kOpaqueAlpha && item.alphaCutoff == 0.0f ? (leftOut & kSeeThrough) : (leftOut & kSolids);
+}
+
 const SceneRenderer::Stats& SceneRenderer::stats() const {
     static const Stats none;
     return state_ ? state_->stats : none;
@@ -362,36 +500,43 @@ void SceneRenderer::draw(int width, int height, float scale) {
     if (!state_) return;
     State& s = *state_;
     s.stats = {};
+    if (s.timed) {
+        glFinish();
+        s.passStart = std::chrono::steady_clock::now();
+    }
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Each camera clears the depth of its own rectangle.
+    glClear(GL_COLOR_BUFFER_BIT);
 
     // The shadow pass binds its own buffer; the cameras draw into the caller's.
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
     const std::vector<CameraPass> cameras = s.camerasInDepthOrder();
+    if (const Camera* main = s.mainCamera(cameras)) s.detailFrom = main->object().position();
     s.collectItems();
     const Lights lights = s.collectLights();
     Camera* main = s.mainCamera(cameras);
     s.main = main;
     s.target = unsigned(target);
     s.chooseLights(lights, main ? main->object().position() : Vec3{});
-    s.shadows = lights.hasSun && s.quality.shadowMapSize > 0 && s.quality.shadowDistance > 0.0f && main;
+    s.shadows = lights.hasSun && s.quality.shadowMapSize > 0 && s.quality.shadowDistance > 0.0f && main && !(s.leftOut & kShadow);
+    if (s.shadows) s.fitShadow(*main, lights);
     s.chooseFeatures();
     s.fogOpaqueAt = s.quality.fog == FogDetail::Exponential ? kFogHidesAt / kFogDensity : kFogEnd;
     s.shadowInUse = nullptr;
-    if (s.shadows) {
-        s.fitShadow(*main, lights);
-        s.drawShadow(lights);
-    }
+    s.passDone("clear and collect");
+    if (s.shadows) s.drawShadow(lights);
+    s.passDone("shadow");
     for (std::size_t i = 0; i < cameras.size(); ++i) {
         glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
         s.drawCamera(cameras[i], lights, i == 0, width, height, scale);
     }
     glUseProgram(0);
     s.current = nullptr;
+    glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
     s.forgetUnseen();
@@ -450,14 +595,7 @@ const GpuMesh* SceneRenderer::State::meshFor(const Renderer& renderer, DrawItem&
         LiveMesh* entry = liveMesh(filter, filter->mesh().version(), [filter] { return meshes::fromMesh(filter->mesh()); });
         return &entry->mesh;
     }
-    if (renderer.mesh == kTerrainMesh) {
-        const TerrainCollider* terrain = o.get<TerrainCollider>();
-        const HeightGrid* grid = terrain ? terrain->heights() : nullptr;
-        if (!grid) return nullptr;
-        LiveMesh* entry = liveMesh(grid, 0, [grid] { return meshes::terrain(*grid); });
-        boundItem(item, entry->min, entry->max);
-        return &entry->mesh;
-    }
+    if (renderer.mesh == kTerrainMesh) return nullptr;  // in tiles, or nothing without a height grid
     if (meshes::isBuiltIn(renderer.mesh)) {
         const Shape& built = shape(renderer.mesh);
         boundItem(item, built.min, built.max);
@@ -485,19 +623,27 @@ Placement& SceneRenderer::State::placementOf(const Renderer& renderer) {
     } else if (p.stillFrames < kStillAfterFrames && ++p.stillFrames == kStillAfterFrames) {
         ++stillVersion;
     }
-    p.seen = true;
+    if (p.seenInFrame != frame) {
+        p.seenInFrame = frame;
+        ++placementsSeen;
+    }
     return p;
 }
 
 void SceneRenderer::State::forgetUnseen() {
     std::erase_if(live, [](auto& entry) { return !entry.second.seen; });
     for (auto& [key, entry] : live) entry.seen = false;
-    std::erase_if(placements, [this](auto& entry) {
-        if (entry.second.seen) return false;
-        if (entry.second.stillFrames >= kStillAfterFrames && !entry.second.animated) ++stillVersion;
-        return true;
-    });
-    for (auto& [key, entry] : placements) entry.seen = false;
+    std::erase_if(terrains, [](auto& entry) { return !entry.second.seen; });
+    for (auto& [key, entry] : terrains) entry.seen = false;
+    // Most frames every renderer was seen: nothing to look for.
+    if (placementsSeen != placements.size())
+        std::erase_if(placements, [this](auto& entry) {
+            if (entry.second.seenInFrame == frame) return false;
+            if (entry.second.stillFrames >= kStillAfterFrames && !entry.second.animated) ++stillVersion;
+            return true;
+        });
+    placementsSeen = 0;
+    ++frame;
     std::erase_if(viewCaches, [](auto& entry) { return !entry.second.seen; });
     for (auto& [key, entry] : viewCaches) entry.seen = false;
 }
@@ -516,8 +662,34 @@ int SceneRenderer::State::groupOf(const SceneObject& object) const {
 bool SceneRenderer::State::collectModel(const Renderer& r, Placement& placement, int group) {
     const Model& model = *r.model;
     if (model.meshes.empty()) return false;
-    const GpuModel& gpu = models.get(r.model);
     const AnimationPlayer* player = r.object().get<AnimationPlayer>();
+    if (!player && placement.stillFrames > 0 && placement.kept && placement.kept->model == r.model &&
+        placement.kept->texture == r.texture && placement.kept->color == r.color && placement.kept->group == group) {
+        const bool still = placement.stillFrames >= kStillAfterFrames;
+        for (const DrawItem& item : placement.kept->items) {
+            std::vector<DrawItem>& list = item.color.a < kOpaqueAlpha && item.alphaCutoff == 0.0f ? transparent : opaque;
+            list.push_back(item);
+            list.back().still = still;
+        }
+        return true;
+    }
+    const GpuModel& gpu = models.get(r.model);
+    const std::size_t opaqueBefore = opaque.size(), transparentBefore = transparent.size();
+    // What was emitted, kept for the next frames while nothing changes.
+    const auto keep = [&] {
+        if (player) {
+            placement.kept.reset();
+            return;
+        }
+        if (!placement.kept) placement.kept = std::make_unique<Placement::Kept>();
+        Placement::Kept& k = *placement.kept;
+        k.model = r.model;
+        k.texture = r.texture;
+        k.color = r.color;
+        k.group = group;
+        k.items.assign(opaque.begin() + std::ptrdiff_t(opaqueBefore), opaque.end());
+        k.items.insert(k.items.end(), transparent.begin() + std::ptrdiff_t(transparentBefore), transparent.end());
+    };
     std::vector<ModelClipSample> samples;
     if (player)
         for (const ModelClipSample& s : player->modelSamples())
@@ -562,11 +734,13 @@ bool SceneRenderer::State::collectModel(const Renderer& r, Placement& placement,
             DrawItem item = whole;
             item.mesh = &p.mesh;
             item.model = world;
+            item.mirrored = turnsInsideOut(world);
             item.normalMatrix = normalMatrix;
             item.color = r.color;
             item.position = r.object().position();
             item.palette = palette;
             item.undergrowth = undergrowth;
+            item.plant = foliage;
             item.thinning = thinning;
             item.still = still;
             item.group = group;
@@ -587,12 +761,14 @@ bool SceneRenderer::State::collectModel(const Renderer& r, Placement& placement,
     };
     if (!far) {
         emit(model, gpu, nodes, Detail::Always);
+        keep();
         return true;
     }
     // Both versions go in, each with the near model's bounds; each view keeps the one its distance calls for.
     emit(model, gpu, nodes, Detail::Near);
     const GpuModel& farGpu = models.get(farModels[&model]);
     emit(*far, farGpu, farGpu.rest, Detail::Far);
+    keep();
     return true;
 }
 
@@ -617,26 +793,74 @@ void SceneRenderer::State::collectItems() {
     opaque.clear();
     transparent.clear();
     palettes.clear();
+    emitters = World::get().findAllComponents<ParticleEmitter>();
     for (Renderer* r : World::get().findAllComponents<Renderer>()) {
         Placement& placement = placementOf(*r);
         const int group = groupOf(r->object());
         if (r->model && collectModel(*r, placement, group)) continue;
+        if (collectTerrain(*r, placement, group)) continue;
         DrawItem item;
         item.model = placement.model;
         const GpuMesh* mesh = meshFor(*r, item);
         if (!mesh) continue;
         item.mesh = mesh;
+        item.mirrored = turnsInsideOut(item.model);
         item.normalMatrix = placement.normalMatrix;
         item.color = r->color;
         const unsigned texture = TextureCache::instance().glTexture(r->texture.get());
         item.textured = texture != 0;
         item.texture = texture ? texture : TextureCache::instance().white();
         item.position = r->object().position();
-        item.terrain = r->mesh == kTerrainMesh;
         item.still = placement.stillFrames >= kStillAfterFrames;
         item.group = group;
         (r->color.a < kOpaqueAlpha ? transparent : opaque).push_back(item);
     }
+}
+
+// A terrain's tiles, made once per height grid (which does not change), each
+// in the detail its distance from the main view calls for.
+bool SceneRenderer::State::collectTerrain(const Renderer& r, const Placement& placement, int group) {
+    if (r.mesh != kTerrainMesh) return false;
+    const SceneObject& o = r.object();
+    if (const MeshFilter* filter = o.get<MeshFilter>(); filter && filter->mesh().triangleCount() > 0) return false;
+    const TerrainCollider* collider = o.get<TerrainCollider>();
+    const HeightGrid* grid = collider ? collider->heights() : nullptr;
+    if (!grid) return false;
+    TerrainTiles& terrain = terrains[grid];
+    if (!terrain.seen && terrain.tiles.empty()) {
+        for (int row = 0; row + 1 < grid->rowCount(); row += kTerrainTileCells)
+            for (int column = 0; column + 1 < grid->columnCount(); column += kTerrainTileCells) {
+                TerrainTile& tile = terrain.tiles.emplace_back();
+                for (int d = 0; d < kTerrainDetails; ++d) {
+                    const MeshData data = meshes::terrain(*grid, row, column, kTerrainTileCells, 1 << d, d > 0 ? kTerrainSkirt : 0.0f);
+                    tile.detail[std::size_t(d)].upload(data);
+                    if (d == 0) bounds(data, tile.min, tile.max);
+                }
+            }
+    }
+    terrain.seen = true;
+    const unsigned texture = TextureCache::instance().glTexture(r.texture.get());
+    for (const TerrainTile& tile : terrain.tiles) {
+        DrawItem item;
+        item.model = placement.model;
+        boundItem(item, tile.min, tile.max);
+        const float away = std::max(distance(item.centre, detailFrom) - item.radius, 0.0f);
+        int d = 0;
+        while (d + 1 < kTerrainDetails && away >= kTerrainCoarserFrom[d + 1]) ++d;
+        item.mesh = &tile.detail[std::size_t(d)];
+        item.away = away;
+        item.mirrored = turnsInsideOut(item.model);
+        item.normalMatrix = placement.normalMatrix;
+        item.color = r.color;
+        item.textured = texture != 0;
+        item.texture = texture ? texture : TextureCache::instance().white();
+        item.position = item.centre;
+        item.terrain = true;
+        item.still = placement.stillFrames >= kStillAfterFrames;
+        item.group = group;
+        (r.color.a < kOpaqueAlpha ? transparent : opaque).push_back(item);
+    }
+    return true;
 }
 
 // Each item gets the point lights whose reach touches its bounds; the
@@ -660,6 +884,14 @@ void SceneRenderer::State::chooseLights(const Lights& lights, Vec3 eye) {
 }
 
 void SceneRenderer::State::chooseFeatures() {
+    const Quat toSun = inverse(lookRotation(region.sunDirection));
+    // What lies wholly outside the shadow's square is drawn by the unshadowed variant: no look-up, nothing to set up for it.
+    const auto underShadow = [&](const DrawItem& item) {
+        if (item.radius <= 0.0f) return true;
+        const Vec3 p = toSun * item.centre;
+        const float reach = region.halfSize + item.radius;
+        return std::abs(p.x - region.centre.x) <= reach && std::abs(p.y - region.centre.y) <= reach;
+    };
     for (std::vector<DrawItem>* list : {&opaque, &transparent})
         for (DrawItem& item : *list) {
             unsigned f = 0;
@@ -668,12 +900,22 @@ void SceneRenderer::State::chooseFeatures() {
             else if (item.textured || item.alphaCutoff > 0.0f) f |= shaders::kTextured;
             if (item.alphaCutoff > 0.0f) f |= shaders::kAlphaTest;
             if (item.lights.count > 0) f |= shaders::kPointLights;
-            if (shadows) f |= shaders::kShadows | (quality.softShadows ? shaders::kSoftShadows : 0u);
+            if (shadows && underShadow(item)) f |= shaders::kShadows | (quality.softShadows ? shaders::kSoftShadows : 0u);
             if (quality.fog == FogDetail::Exponential) f |= shaders::kFogExponential;
             item.features = f;
         }
     // Alike items side by side, so that each run is one instanced draw.
-    std::stable_sort(opaque.begin(), opaque.end(), batchOrder);
+    opaqueOrder.clear();
+    for (const DrawItem& item : opaque) opaqueOrder.push_back(&item);
+    std::stable_sort(opaqueOrder.begin(), opaqueOrder.end(), [](const DrawItem* a, const DrawItem* b) { return batchOrder(*a, *b); });
+    transparentOrder.clear();
+    for (const DrawItem& item : transparent) transparentOrder.push_back(&item);
+    movingOrder.clear();
+    overlayOrder.clear();
+    for (const DrawItem* item : opaqueOrder) {
+        if (!item->still) movingOrder.push_back(item);
+        if (item->group != kWorldGroup) overlayOrder.push_back(item);
+    }
 }
 
 // ---------------------------------------------------------------- cameras and lights
@@ -685,7 +927,7 @@ std::vector<CameraPass> SceneRenderer::State::camerasInDepthOrder() {
     std::vector<CameraPass> cameras;
     std::map<const Camera*, int> requests;
     for (SceneObject* o : World::get().objectsInOrder()) {
-        if (!o->activeInHierarchy()) continue;
+        if (!o->activeInHierarchy() || !o->get<Camera>()) continue;
         for (Camera* camera : o->getAll<Camera>()) {
             requests[camera] = camera->renderCount();
             auto before = renderRequests.find(camera);
@@ -782,11 +1024,14 @@ void SceneRenderer::State::drawShadow(const Lights& lights) {
     const Vec3 around = lookRotation(region.sunDirection) * region.centre;
     std::vector<const DrawItem*> still, moving;
     const float texelsPerMetre = float(quality.shadowMapSize) / (2.0f * region.halfSize);
-    for (const DrawItem* item : visible(opaque, frustum, around, kWorldGroup, texelsPerMetre * kShadowDetail, true))
+    // The still casters are looked for only when their image is drawn again.
+    const bool redraw = stillVersionDrawn != stillVersion;
+    for (const DrawItem* item : visible(redraw ? opaqueOrder : movingOrder, frustum, around, kWorldGroup,
+                                        texelsPerMetre * kShadowDetail, true))
         (item->still ? still : moving).push_back(item);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(kShadowSlopeOffset, kShadowConstantOffset);
-    if (stillVersionDrawn != stillVersion) {
+    if (redraw) {
         staticShadow.begin(quality.shadowMapSize);
         drawCasters(still);
         staticShadow.end();
@@ -795,13 +1040,30 @@ void SceneRenderer::State::drawShadow(const Lights& lights) {
     }
     shadowInUse = &staticShadow;
     stats.movingShadowCasters = int(moving.size());
-    if (!moving.empty()) {
-        liveShadow.beginFrom(staticShadow);
+    if (!moving.empty() && !(leftOut & kMovingShadow)) {
+        // The copy differs from the cached image only where the moving casters were drawn last time: those squares are put back.
+        if (liveMatchesStill && !redraw) liveShadow.beginFrom(staticShadow, liveDrawnOver);
+        else liveShadow.beginFrom(staticShadow);
         drawCasters(moving);
         liveShadow.end();
         shadowInUse = &liveShadow;
+        liveMatchesStill = true;
+        liveDrawnOver.clear();
+        for (const DrawItem* item : moving) liveDrawnOver.push_back(shadowTexelsOf(*item, texelsPerMetre));
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+// The square of shadow texels a caster's bounds cover, with a texel to spare for the filtering.
+ShadowMap::Texels SceneRenderer::State::shadowTexelsOf(const DrawItem& item, float texelsPerMetre) const {
+    const int size = quality.shadowMapSize;
+    if (item.radius <= 0.0f) return {0, 0, size, size};  // no bounds: anywhere
+    const Vec4 clip = shadowViewProjection * Vec4{item.centre.x, item.centre.y, item.centre.z, 1.0f};
+    const float cx = (clip.x * 0.5f + 0.5f) * float(size), cy = (clip.y * 0.5f + 0.5f) * float(size);
+    const float reach = item.radius * texelsPerMetre + kShadowTexelsSpare;
+    const int x0 = std::clamp(int(std::floor(cx - reach)), 0, size), x1 = std::clamp(int(std::ceil(cx + reach)), 0, size);
+    const int y0 = std::clamp(int(std::floor(cy - reach)), 0, size), y1 = std::clamp(int(std::ceil(cy + reach)), 0, size);
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 void SceneRenderer::State::drawCasters(const std::vector<const DrawItem*>& casters) {
@@ -815,6 +1077,7 @@ void SceneRenderer::State::drawCasters(const std::vector<const DrawItem*>& caste
         program.set("uViewProjection", shadowViewProjection);
         program.set("uTexture", 0);
         program.set("uAlphaCutoff", item.alphaCutoff);
+        cullBackFaces(item);
         glBindTexture(GL_TEXTURE_2D, item.texture);
         if (instanced) {
             instanceMatrices.clear();
@@ -831,6 +1094,7 @@ void SceneRenderer::State::drawCasters(const std::vector<const DrawItem*>& caste
         i = end;
     }
     glUseProgram(0);
+    glDisable(GL_CULL_FACE);
     current = nullptr;
 }
 
@@ -855,26 +1119,33 @@ void SceneRenderer::State::drawCamera(const CameraPass& cameraPass, const Lights
     // Two pixels of slack: the canvas and render scales round a full-screen rect down.
     const bool partOfScreen = w < width - 2 || h < height - 2;
     const float pixelsPerMetre = float(h) / (2.0f * std::tan(camera.fieldOfView * 0.5f * kRadiansPerDegree));
-    if (partOfScreen && cameraPass.group == kWorldGroup && &camera != main) {
+    if (partOfScreen && cameraPass.group == kWorldGroup && &camera != main && (leftOut & kPartOfScreen)) return;
+    // A scene of few still things is drawn straight: two copies of the cached image would cost more.
+    if (partOfScreen && cameraPass.group == kWorldGroup && &camera != main &&
+        opaqueOrder.size() - movingOrder.size() >= kCachedViewFrom) {
         drawCachedView(cameraPass, frameLights, view, x, y, w, h, pixelsPerMetre);
+        passDone("camera in part of the screen");
         return;
     }
+    if (cameraPass.group != kWorldGroup && (leftOut & kOverlay)) return;
     glClear(GL_DEPTH_BUFFER_BIT);
 
     beginPass(view, eyeObject.position(), frameLights);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     const Frustum frustum(view);
-    drawItems(visible(opaque, frustum, eye, cameraPass.group, pixelsPerMetre, false), true);
+    drawItems(visible(cameraPass.group == kWorldGroup ? opaqueOrder : overlayOrder, frustum, eye, cameraPass.group, pixelsPerMetre, false),
+              true);
     // The sky after the opaque things, so that only the pixels they left are shaded.
     if (first || partOfScreen) drawSky(view);
 
     drawSeeThrough(cameraPass, frustum, view, pixelsPerMetre, cameraPass.group == kWorldGroup);
+    passDone(cameraPass.group != kWorldGroup ? "overlay camera" : "camera");
 }
 
 void SceneRenderer::State::drawSeeThrough(const CameraPass& cameraPass, const Frustum& frustum, const Mat4& view,
                                           float pixelsPerMetre, bool withParticles) {
-    std::vector<const DrawItem*> backToFront = visible(transparent, frustum, eye, cameraPass.group, pixelsPerMetre, false);
+    std::vector<const DrawItem*> backToFront = visible(transparentOrder, frustum, eye, cameraPass.group, pixelsPerMetre, false);
     const Vec3 from = eye;
     std::sort(backToFront.begin(), backToFront.end(), [from](const DrawItem* a, const DrawItem* b) {
         return distance(a->position, from) > distance(b->position, from);
@@ -912,7 +1183,7 @@ void SceneRenderer::State::drawCachedView(const CameraPass& cameraPass, const Li
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
         nearModelsOnly = true;
-        std::vector<const DrawItem*> still = visible(opaque, Frustum(cache.view), eye, cameraPass.group, pixelsPerMetre, false);
+        std::vector<const DrawItem*> still = visible(opaqueOrder, Frustum(cache.view), eye, cameraPass.group, pixelsPerMetre, false);
         nearModelsOnly = false;
         std::erase_if(still, [](const DrawItem* item) { return !item->still; });
         drawItems(still, true);
@@ -925,7 +1196,7 @@ void SceneRenderer::State::drawCachedView(const CameraPass& cameraPass, const Li
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     const Frustum frustum(cache.view);
-    std::vector<const DrawItem*> moving = visible(opaque, frustum, eye, cameraPass.group, pixelsPerMetre, false);
+    std::vector<const DrawItem*> moving = visible(movingOrder, frustum, eye, cameraPass.group, pixelsPerMetre, false);
     std::erase_if(moving, [](const DrawItem* item) { return item->still; });
     drawItems(moving, true);
     drawSeeThrough(cameraPass, frustum, cache.view, pixelsPerMetre, true);
@@ -935,6 +1206,8 @@ void SceneRenderer::State::drawCachedView(const CameraPass& cameraPass, const Li
 
 // On the far plane, where nothing was drawn.
 void SceneRenderer::State::drawSky(const Mat4& view) {
+    if (leftOut & kSky) return;
+    glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LEQUAL);
     sky.use();
@@ -1047,12 +1320,14 @@ Vec3 SceneRenderer::State::layerMean(const char* path) {
     return mean;
 }
 
-std::vector<const DrawItem*> SceneRenderer::State::visible(const std::vector<DrawItem>& items, const Frustum& frustum,
+std::vector<const DrawItem*> SceneRenderer::State::visible(const std::vector<const DrawItem*>& items, const Frustum& frustum,
                                                            Vec3 from, int group, float pixelsPerMetre, bool flat) const {
     std::vector<const DrawItem*> seen;
     seen.reserve(items.size());
-    for (const DrawItem& item : items) {
+    for (const DrawItem* each : items) {
+        const DrawItem& item = *each;
         if (item.group != group || !frustum.sees(item.centre, item.radius)) continue;
+        if (leftOut && leftOutItem(item)) continue;
         // The sun's square and the cached views take the near versions: their images are drawn seldom.
         if (item.detail != Detail::Always && (flat || nearModelsOnly ? item.detail == Detail::Far
                                                    : (distance(item.centre, from) > quality.farModelDistance) != (item.detail == Detail::Far)))
@@ -1085,6 +1360,7 @@ void SceneRenderer::State::drawItems(const std::vector<const DrawItem*>& items, 
         GlProgram& program = *current;
         program.set("uColor", item.color);
         program.set("uAlphaCutoff", item.alphaCutoff);
+        cullBackFaces(item);
         setItemLights(item);
         glBindTexture(GL_TEXTURE_2D, item.texture);
         if (instanced) {
@@ -1108,7 +1384,13 @@ void SceneRenderer::State::drawItems(const std::vector<const DrawItem*>& items, 
             item.mesh->draw();
         }
         ++stats.drawCalls;
-        stats.triangles += item.mesh->triangleCount() * int(end - i);
+        const int triangles = item.mesh->triangleCount() * int(end - i);
+        stats.triangles += triangles;
+        sinceFlush += triangles;
+        if (sinceFlush >= kFlushEvery) {
+            glFlush();
+            sinceFlush = 0;
+        }
         i = end;
     }
 }
@@ -1116,9 +1398,10 @@ void SceneRenderer::State::drawItems(const std::vector<const DrawItem*>& items, 
 // Camera-facing quads around each emitter; the emitter keeps only how many
 // particles live and how large they may be.
 void SceneRenderer::State::drawParticles(const Camera& camera, const Mat4& view) {
+    if (leftOut & kParticles) return;
     MeshData quads;
     const Vec3 right = camera.object().right(), up = camera.object().up();
-    for (ParticleEmitter* emitter : World::get().findAllComponents<ParticleEmitter>()) {
+    for (ParticleEmitter* emitter : emitters) {
         const int count = std::min(emitter->liveParticles(), kMaxBillboardsPerEmitter);
         const Vec3 at = emitter->object().position();
         for (int i = 0; i < count; ++i) {
@@ -1136,6 +1419,7 @@ void SceneRenderer::State::drawParticles(const Camera& camera, const Mat4& view)
     }
     if (quads.indices.empty()) return;
     particles.upload(quads);
+    glDisable(GL_CULL_FACE);
     billboard.use();
     current = nullptr;
     billboard.set("uViewProjection", view);

@@ -16,6 +16,9 @@
 // drawn again when a still object changes or, while its view moves, every
 // few frames; what moves is drawn over a copy of it each frame.
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/windowed/render/RenderQuality.h"
 
@@ -38,8 +41,35 @@ public:
         int shadowRedraws = 0;        // of the cached, still part of the sun's shadow
         int movingShadowCasters = 0;  // drawn over a copy of it
         int viewCacheRedraws = 0;     // of the still part of a camera in part of the screen (the minimap)
+        // With passes timed: each pass's milliseconds, finished (glFinish) before and after.
+        std::vector<std::pair<std::string, double>> passMs;
     };
     const Stats& stats() const;
+
+    // Parts of the frame a measurement can leave out, to see what each costs
+    // (THICKET_LEAVE_OUT="shadow,trees,..."; the names are in partNames()).
+    enum Part : unsigned {
+        kShadow = 1u << 0,        // the sun's shadow: its passes and its look-ups
+        kMovingShadow = 1u << 1,  // the moving casters drawn over the cached shadow
+        kTerrain = 1u << 2,
+        kTrees = 1u << 3,         // plants with foliage cards other than the undergrowth
+        kUndergrowth = 1u << 4,   // grass and bushes
+        kCutOuts = 1u << 5,       // every alpha-tested surface (the foliage's cards)
+        kSolids = 1u << 6,        // the opaque things that are none of the above
+        kSeeThrough = 1u << 7,
+        kSky = 1u << 8,
+        kParticles = 1u << 9,
+        kOverlay = 1u << 10,      // the cameras drawn over another's (the held weapon's)
+        kPartOfScreen = 1u << 11, // the cameras in part of the screen (the minimap)
+        kStretch = 1u << 12,      // the 3D view onto the window
+        kGui = 1u << 13,
+    };
+    static const std::vector<std::pair<const char*, Part>>& partNames();
+    // What THICKET_LEAVE_OUT names, read once; and whether THICKET_TIME_PASSES is set.
+    static unsigned partsLeftOut();
+    static bool passesTimed();
+    // With passes timed: finishes the work so far and adds its time, since the last pass, to `name`.
+    void passDone(const char* name);
 
     // Frees the GPU objects while the GL context still exists.
     void release();

@@ -49,9 +49,26 @@ void ShadowMap::begin(int size) {
 
 void ShadowMap::beginFrom(const ShadowMap& other) {
     make(other.size_);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, other.framebuffer_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
-    glBlitFramebuffer(0, 0, size_, size_, 0, 0, size_, size_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    // A straight copy of the texels where the driver has one: a blit of depth is drawn as a pass of its own.
+    if (GLEW_ARB_copy_image) {
+        glCopyImageSubData(other.depth_, GL_TEXTURE_2D, 0, 0, 0, 0, depth_, GL_TEXTURE_2D, 0, 0, 0, 0, size_, size_, 1);
+    } else {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, other.framebuffer_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
+        glBlitFramebuffer(0, 0, size_, size_, 0, 0, size_, size_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glViewport(0, 0, size_, size_);
+}
+
+void ShadowMap::beginFrom(const ShadowMap& other, const std::vector<Texels>& changed) {
+    if (size_ != other.size_ || !GLEW_ARB_copy_image) {
+        beginFrom(other);
+        return;
+    }
+    for (const Texels& t : changed)
+        if (t.width > 0 && t.height > 0)
+            glCopyImageSubData(other.depth_, GL_TEXTURE_2D, 0, t.x, t.y, 0, depth_, GL_TEXTURE_2D, 0, t.x, t.y, 0, t.width, t.height, 1);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glViewport(0, 0, size_, size_);
 }

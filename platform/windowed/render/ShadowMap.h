@@ -1,6 +1,8 @@
 #pragma once
 // The sun's shadow: a depth image of the scene seen along the sun's rays,
 // covering a square fitted around the main view.
+#include <vector>
+
 #include "platform/core/Math.h"
 
 class ShadowMap {
@@ -15,6 +17,12 @@ public:
     void end() const;
     // Draws into the depth image with `other`'s depth in it (the same size).
     void beginFrom(const ShadowMap& other);
+    // The same, where only the given squares of texels (x, y, width, height) may differ
+    // from `other` (what was drawn over a copy of it last time): only those are copied back.
+    struct Texels {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    void beginFrom(const ShadowMap& other, const std::vector<Texels>& changed);
     unsigned depthTexture() const { return depth_; }
     int size() const { return size_; }
 

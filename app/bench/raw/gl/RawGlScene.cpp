@@ -35,7 +35,7 @@ constexpr float kShadowHalf = 24.0f, kShadowDepth = 120.0f;
 
 struct Options {
     int frames = 120, width = 1280, height = 720;
-    float scale = 0.75f;  // the default quality's render scale
+    float scale = 0.5f;  // the default quality's render scale (at 720 pixels high)
 };
 
 GLuint compile(GLenum stage, const std::string& source) {
@@ -306,10 +306,18 @@ int main(int argc, char** argv) {
             glUniformMatrix4fv(glGetUniformLocation(p, "uModel"), 1, GL_FALSE, t.model.m);
             glUniformMatrix4fv(glGetUniformLocation(p, "uNormalMatrix"), 1, GL_FALSE, normals.m);
             glUniform4f(glGetUniformLocation(p, "uColor"), t.color.r, t.color.g, t.color.b, t.color.a);
+            // Solid shapes wind clockwise and show no back faces; see-through ones show both sides.
+            if (t.color.a >= 0.999f) {
+                glEnable(GL_CULL_FACE);
+                glFrontFace(GL_CW);
+            } else {
+                glDisable(GL_CULL_FACE);
+            }
             glBindVertexArray(t.mesh->vao);
             glDrawElements(GL_TRIANGLES, t.mesh->count, GL_UNSIGNED_INT, nullptr);
         };
         for (const Thing& t : opaque) drawThing(t);
+        glDisable(GL_CULL_FACE);
         if (sky) {
             glDepthMask(GL_FALSE);
             glDepthFunc(GL_LEQUAL);
