@@ -9,6 +9,7 @@
 
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/detail/PhysicsState.h"
+#include "platform/physics/detail/RestingWorld.h"
 #include "platform/base/Log.h"
 
 namespace physics_detail {
@@ -61,13 +62,13 @@ const Collider* colliderOfShape(const btCollisionShape* shape) {
 
 // Ignored pairs inside bodies' compound shapes are refused child by child.
 bool childPairAllowed(const btCollisionShape* a, const btCollisionShape* b) {
-    return !current || !current->ignored(colliderOfShape(a), colliderOfShape(b));
+    return !current || current->ignoredPairs.empty() || !current->ignored(colliderOfShape(a), colliderOfShape(b));
 }
 
 void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    if (current && a->getUserIndex() == kColliderOwner && b->getUserIndex() == kColliderOwner &&
+    if (current && !current->ignoredPairs.empty() && a->getUserIndex() == kColliderOwner && b->getUserIndex() == kColliderOwner &&
         current->ignored(static_cast<ColliderState*>(a->getUserPointer())->collider,
                          static_cast<ColliderState*>(b->getUserPointer())->collider))
         return;
@@ -139,7 +140,7 @@ void WorldState::createLibraryWorld() {
     pairFilter = std::make_unique<PairFilter>();
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter.get());
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+    world = std::make_unique<RestingWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                       configuration.get());
     world->setGravity(toBt(gravity));
     // Objects that code moves have their bounds updated there; the rest only while awake.

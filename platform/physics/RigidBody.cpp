@@ -6,6 +6,7 @@
 #include "platform/core/Describe.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/detail/PhysicsState.h"
+#include "platform/physics/detail/RestingWorld.h"
 
 using physics_detail::toBt;
 using physics_detail::toVec;
@@ -217,6 +218,7 @@ void RigidBody::sleep() {
     body->setLinearVelocity(btVector3(0, 0, 0));
     body->setAngularVelocity(btVector3(0, 0, 0));
     body->forceActivationState(ISLAND_SLEEPING);
+    physics_detail::forgetRest(*body);
 }
 
 void RigidBody::wakeUp() {
