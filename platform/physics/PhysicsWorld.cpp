@@ -162,6 +162,8 @@ void WorldState::clear() {
     joints.clear();
     ignoredPairs.clear();
     touching.clear();
+    dormant_.clear();
+    wokeWithDormant_.clear();
     reports.clear();
     gravity = kDefaultGravity;
     nextSerial = 1;
@@ -193,6 +195,7 @@ void WorldState::removeCollider(Collider& c, bool batch) {
     if (!batch) {
         dropPairsOf(*state);
         std::erase(fresh, state);
+        std::erase(changedColliders_, state);
     }
     c.state_ = nullptr;
     if (batch) {
@@ -246,6 +249,7 @@ void WorldState::removeBody(RigidBody& r, bool batch) {
     for (ColliderState* c : staying)
         if (c->body == state) rebuildCollider(*c, c->collider->shape(), c->collider->object().lossyScale(), bodyFor(*c->collider));
     std::erase(waiting, state);
+    std::erase(changedBodies_, state);
     if (batch) {
         state->component = nullptr;
     } else {
@@ -288,6 +292,7 @@ void WorldState::removeAll(const std::function<bool(SceneObject&)>& belongs) {
     for (Collider* c : goingColliders) removeCollider(*c, true);
     dropPairsOfRemoved();
     std::erase_if(fresh, [](const ColliderState* c) { return c->collider == nullptr; });
+    std::erase_if(changedColliders_, [](const ColliderState* c) { return c->collider == nullptr; });
     std::erase_if(colliders, [](const auto& p) { return p->collider == nullptr; });
     std::vector<RigidBody*> goingBodies;
     for (auto& b : bodies)
@@ -310,7 +315,7 @@ void WorldState::rebuildCollider(ColliderState& c, const ColliderShape& shape, V
     detach(c);
     c.built = shape;
     c.builtScale = scale;
-    c.builtTrigger = c.collider->trigger;
+    c.builtTrigger = c.collider->trigger();
     c.body = body;
     const ColliderShape scaled = shape.scaled(scale);
     const bool part = body && !c.builtTrigger;
@@ -335,7 +340,7 @@ void WorldState::detach(ColliderState& c) {
     if (c.standalone) {
         world->removeCollisionObject(c.standalone.get());
         c.standalone.reset();
-        ++c.presence;
+        bumpPresence(c.presence);
         if (c.body) std::erase(c.body->riders, &c);
     } else if (c.body) {
         // Out of the world first, so no pair still reads the shape that goes.
@@ -366,7 +371,7 @@ void WorldState::makeStandalone(ColliderState& c) {
     world->addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     if (flags == btCollisionObject::CF_STATIC_OBJECT) stepsSinceStaticChange_ = 0;
     c.standalone = std::move(object);
-    ++c.presence;
+    bumpPresence(c.presence);
     c.syncedVersion = c.collider->object().poseVersion();
 }
 
@@ -385,17 +390,17 @@ void WorldState::refreshCollider(ColliderState& c) {
     const ColliderShape shape = collider.shape();
     const Vec3 scale = moved ? o.lossyScale() : c.builtScale;
     BodyState* body = moved ? bodyFor(collider) : c.body;
-    if (body != c.body || !(shape == c.built) || scale != c.builtScale || collider.trigger != c.builtTrigger)
+    if (body != c.body || !(shape == c.built) || scale != c.builtScale || collider.trigger() != c.builtTrigger)
         rebuildCollider(c, shape, scale, body);
 }
 
 bool WorldState::shapeChanged(const ColliderState& c) {
-    return c.collider->trigger != c.builtTrigger || !(c.collider->shape() == c.built);
+    return c.collider->trigger() != c.builtTrigger || !(c.collider->shape() == c.built);
 }
 
 void WorldState::refreshShape(ColliderState& c) {
     const ColliderShape shape = c.collider->shape();
-    if (!(shape == c.built) || c.collider->trigger != c.builtTrigger) rebuildCollider(c, shape, c.builtScale, c.body);
+    if (!(shape == c.built) || c.collider->trigger() != c.builtTrigger) rebuildCollider(c, shape, c.builtScale, c.body);
 }
 
 void WorldState::placeCollider(ColliderState& c) { placeColliderAt(c, c.collider->object().poseVersion()); }
@@ -434,7 +439,7 @@ void WorldState::prepare(BodyState& b, bool partsFresh) {
         for (ColliderState* p : parts) refreshShape(*p);
     }
     const RigidBody& r = *b.component;
-    if (changed(r.mass, b.builtMass) || r.kinematic != b.builtKinematic) b.needsRebuild = true;
+    if (changed(r.mass(), b.builtMass) || r.kinematic() != b.builtKinematic) b.needsRebuild = true;
     if (b.needsRebuild) rebuildBody(b);
     applyBodySettings(b);
     if (!b.inWorld) putIn(b);
@@ -448,8 +453,8 @@ void WorldState::rebuildBody(BodyState& b) {
     std::vector<btScalar> masses;
     float totalVolume = 0.0f;
     for (ColliderState* p : b.parts) totalVolume += p->volume;
-    const float mass = std::isfinite(r.mass) ? std::max(r.mass, kLightestBody) : 1.0f;
-    if (!(r.mass > 0.0f && std::isfinite(r.mass)))
+    const float mass = std::isfinite(r.mass()) ? std::max(r.mass(), kLightestBody) : 1.0f;
+    if (!(r.mass() > 0.0f && std::isfinite(r.mass())))
         Log::instance().error("RigidBody on \"" + r.object().name() + "\": mass must be a number above 0");
     for (ColliderState* p : b.parts) {
         p->partPose = objectPose.inverse() * worldPoseOf(*p);
@@ -475,9 +480,9 @@ void WorldState::rebuildBody(BodyState& b) {
     body.setCollisionShape(b.parts.empty() ? static_cast<btCollisionShape*>(&b.emptyShape) : compound.get());
     b.compound = std::move(compound);
     b.inertia = inertia;
-    b.builtMass = r.mass;
-    b.builtKinematic = r.kinematic;
-    if (r.kinematic) {
+    b.builtMass = r.mass();
+    b.builtKinematic = r.kinematic();
+    if (r.kinematic()) {
         body.setMassProps(0.0f, btVector3(0, 0, 0));
         // Massless reads as static to the library; a kinematic body must not.
         body.setCollisionFlags((body.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
@@ -496,9 +501,9 @@ void WorldState::rebuildBody(BodyState& b) {
     body.setWorldTransform(pose);
     body.setInterpolationWorldTransform(pose);
     body.updateInertiaTensor();
-    b.builtFreezePosition = {!r.freezePosition.x, !r.freezePosition.y, !r.freezePosition.z};  // forces a refresh
-    b.builtFreezeRotation = {!r.freezeRotation.x, !r.freezeRotation.y, !r.freezeRotation.z};
-    b.builtGravity = !r.gravity;
+    b.builtFreezePosition = {!r.freezePosition().x, !r.freezePosition().y, !r.freezePosition().z};  // forces a refresh
+    b.builtFreezeRotation = {!r.freezeRotation().x, !r.freezeRotation().y, !r.freezeRotation().z};
+    b.builtGravity = !r.gravity();
     b.syncedVersion = r.object().poseVersion();
     b.needsRebuild = false;
     for (ColliderState* p : b.parts) p->syncedVersion = p->collider->object().poseVersion();
@@ -507,20 +512,20 @@ void WorldState::rebuildBody(BodyState& b) {
 void WorldState::applyBodySettings(BodyState& b) {
     const RigidBody& r = *b.component;
     btRigidBody& body = *b.body;
-    if (r.freezePosition != b.builtFreezePosition) {
-        b.builtFreezePosition = r.freezePosition;
-        body.setLinearFactor(factorsOf(r.freezePosition));
+    if (r.freezePosition() != b.builtFreezePosition) {
+        b.builtFreezePosition = r.freezePosition();
+        body.setLinearFactor(factorsOf(r.freezePosition()));
         body.setLinearVelocity(body.getLinearVelocity() * body.getLinearFactor());
     }
-    if (r.freezeRotation != b.builtFreezeRotation) {
-        b.builtFreezeRotation = r.freezeRotation;
-        body.setAngularFactor(factorsOf(r.freezeRotation));
+    if (r.freezeRotation() != b.builtFreezeRotation) {
+        b.builtFreezeRotation = r.freezeRotation();
+        body.setAngularFactor(factorsOf(r.freezeRotation()));
         body.setAngularVelocity(body.getAngularVelocity() * body.getAngularFactor());
     }
-    if (r.gravity != b.builtGravity) {
-        b.builtGravity = r.gravity;
-        body.setGravity(r.gravity ? toBt(gravity) : btVector3(0, 0, 0));
-        if (!r.kinematic) body.activate(true);
+    if (r.gravity() != b.builtGravity) {
+        b.builtGravity = r.gravity();
+        body.setGravity(r.gravity() ? toBt(gravity) : btVector3(0, 0, 0));
+        if (!r.kinematic()) body.activate(true);
     }
 }
 
@@ -547,23 +552,23 @@ void WorldState::takeOut(BodyState& b) {
     if (!b.inWorld) return;
     world->removeRigidBody(b.body.get());
     b.inWorld = false;
-    ++b.presence;
+    bumpPresence(b.presence);
     waiting.push_back(&b);
 }
 
 void WorldState::putIn(BodyState& b) {
     world->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     b.inWorld = true;
-    ++b.presence;
+    bumpPresence(b.presence);
     // Adding resets what the library thinks of gravity; ours is per body.
-    b.body->setGravity(b.component->gravity ? toBt(gravity) : btVector3(0, 0, 0));
+    b.body->setGravity(b.component->gravity() ? toBt(gravity) : btVector3(0, 0, 0));
 }
 
 void WorldState::setGravity(Vec3 g) {
     gravity = g;
     world->setGravity(toBt(g));
     for (auto& b : bodies)
-        if (b->component->gravity) {
+        if (b->component->gravity()) {
             b->body->setGravity(toBt(g));
             if (!b->builtKinematic) b->body->activate(true);
         }
@@ -572,13 +577,54 @@ void WorldState::setGravity(Vec3 g) {
 // ---------------------------------------------------------------- keeping up with the scene
 
 void WorldState::flush() {
-    for (std::size_t i = 0; i < colliders.size(); ++i) refreshCollider(*colliders[i]);
+    collectDue();
+    for (ColliderState* c : dueColliders_) refreshCollider(*c);
     // Every collider's fields now match what was built from them.
-    for (auto& b : bodies) refreshBody(*b, true);
-    for (auto& c : colliders) placeColliderAt(*c, c->flushVersion);
+    dueBodies_.insert(dueBodies_.end(), waiting.begin(), waiting.end());
+    waiting.clear();
+    std::sort(dueBodies_.begin(), dueBodies_.end(), [](const BodyState* x, const BodyState* y) { return x->serial < y->serial; });
+    dueBodies_.erase(std::unique(dueBodies_.begin(), dueBodies_.end()), dueBodies_.end());
+    for (BodyState* b : dueBodies_) refreshBody(*b, true);
+    for (ColliderState* c : dueColliders_) placeColliderAt(*c, c->flushVersion);
     refreshJoints();
     caughtUp = epoch;
     fresh.clear();
+}
+
+void WorldState::colliderChanged(ColliderState& c) {
+    if (c.changeListed) return;
+    c.changeListed = true;
+    changedColliders_.push_back(&c);
+}
+
+void WorldState::bodyChanged(BodyState& b) {
+    if (b.changeListed) return;
+    b.changeListed = true;
+    changedBodies_.push_back(&b);
+}
+
+void WorldState::collectDue() {
+    dueColliders_.swap(changedColliders_);
+    changedColliders_.clear();
+    for (ColliderState* c : dueColliders_) c->changeListed = false;
+    dueBodies_.swap(changedBodies_);
+    changedBodies_.clear();
+    for (BodyState* b : dueBodies_) b->changeListed = false;
+    SceneObject::takeMovedObjects(movedObjects_);
+    for (SceneObject* moved : movedObjects_) {
+        if (!moved) continue;
+        moved->forEachInSubtree([this](SceneObject& o) {
+            for (auto& component : o.components()) {
+                if (auto* c = dynamic_cast<Collider*>(component.get())) {
+                    if (c->state_) dueColliders_.push_back(c->state_);
+                } else if (auto* r = dynamic_cast<RigidBody*>(component.get()); r && r->state_) {
+                    dueBodies_.push_back(r->state_);
+                }
+            }
+        });
+    }
+    std::sort(dueColliders_.begin(), dueColliders_.end(), [](const ColliderState* x, const ColliderState* y) { return x->serial < y->serial; });
+    dueColliders_.erase(std::unique(dueColliders_.begin(), dueColliders_.end()), dueColliders_.end());
 }
 
 void WorldState::catchUp() {
@@ -605,6 +651,7 @@ void WorldState::step(float seconds) {
     for (auto& b : bodies) {
         btRigidBody& body = *b->body;
         b->awakeAtStep = body.isActive();
+        if (b->awakeAtStep && b->hasDormantPairs) wokeWithDormant_.push_back(b.get());
         if (!b->builtKinematic && body.isActive()) {
             const RigidBody& r = *b->component;
             body.setLinearVelocity(body.getLinearVelocity() / (1.0f + std::max(r.drag, 0.0f) * seconds));
@@ -651,6 +698,7 @@ void WorldState::writeBack() {
 
 void WorldState::ignore(const Collider& a, const Collider& b, bool on) {
     if (&a == &b) return;
+    dormantDue_ = true;
     const auto key = orderedPair(&a, &b);
     if (!on) {
         ignoredPairs.erase(key);

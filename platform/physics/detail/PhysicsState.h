@@ -65,6 +65,7 @@ struct ColliderState {
     std::uint64_t flushVersion = kNeverSynced;
     // Counts its library objects: a pair kept asleep is valid only while both sides keep theirs.
     std::uint32_t presence = 0;
+    bool changeListed = false;  // a setter listed it for the next flush
 
     bool isPart() const { return body && !standalone; }
     bool isMover() const { return collider->movesItself(); }
@@ -93,6 +94,8 @@ struct BodyState {
     bool awakeAtStep = false;
     std::uint64_t syncedVersion = kNeverSynced;
     std::uint32_t presence = 0;  // as ColliderState::presence, for its parts
+    bool hasDormantPairs = false;  // may have touching pairs put out of the report walk
+    bool changeListed = false;     // a setter listed it for the next flush
     // Velocities as the step began, for the speed at which contacts meet.
     btVector3 stepLinear{0, 0, 0}, stepAngular{0, 0, 0}, stepCenter{0, 0, 0};
     btVector3 pendingAngularAcceleration{0, 0, 0};
@@ -185,8 +188,11 @@ struct WorldState {
     float jointAngle(JointState& j) const;
 
     // Brings the library up to date with the scene: changed fields, changed
-    // hierarchy, transforms that code moved. Every step starts here.
+    // hierarchy, transforms that code moved. Every step starts here. Only
+    // what setters listed and what sits at or below a moved object is looked at.
     void flush();
+    void colliderChanged(ColliderState& c);
+    void bodyChanged(BodyState& b);
     // Queries catch up once per frame and after each step (and with colliders
     // that joined since): polling every collider for every query would cost
     // more than the queries.
@@ -245,6 +251,11 @@ struct WorldState {
 
 private:
     void createLibraryWorld();
+    // The colliders and bodies a flush looks at, each once, in joining order.
+    void collectDue();
+    std::vector<ColliderState*> changedColliders_, dueColliders_;
+    std::vector<BodyState*> changedBodies_, dueBodies_;
+    std::vector<SceneObject*> movedObjects_;
     void destroyLibraryWorld();
     BodyState* bodyFor(const Collider& c) const;
     static void collectColliders(SceneObject& o, std::vector<ColliderState*>& out);
@@ -278,6 +289,22 @@ private:
     void gatherAwakePoints();
     // A pair no new point was found for: kept while both sides slept through the step, else ended.
     void carryOrEnd(PairTouch& pair);
+    // Pairs that slept through a step with no one asking "stay" leave the
+    // walk, in no order, until a side wakes, its library objects change, an
+    // ignore is set or components come or go; then they are walked again.
+    bool staysDormant(PairTouch& pair) const;
+    void putToSleep(const PairTouch& pair);
+    void reviveDormant();
+    void bumpPresence(std::uint32_t& presence) {
+        ++presence;
+        ++presenceChanges_;
+    }
+    std::vector<PairTouch> dormant_;
+    std::vector<PairTouch> waking_;
+    std::vector<BodyState*> wokeWithDormant_;
+    std::uint64_t presenceChanges_ = 0, presenceSeen_ = 0;
+    std::uint64_t dormantStayVersion_ = 0;
+    bool dormantDue_ = false;
     void report(Phase phase, PairTouch& pair);
     bool stayWanted(PairTouch& pair) const;
     void deliverSide(const Report& r, bool forA);
