@@ -140,8 +140,13 @@ void WorldState::createLibraryWorld() {
     pairFilter = std::make_unique<PairFilter>();
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter.get());
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<RestingWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                      configuration.get());
+    auto resting = std::make_unique<RestingWorld>(dispatcher.get(), broadphase.get(), solver.get(), configuration.get());
+    resting->onAwake([](void* self, btRigidBody& body) {
+        auto& ws = *static_cast<WorldState*>(self);
+        ws.beginStep(*static_cast<BodyState*>(body.getUserPointer()), ws.stepSeconds_);
+    }, this);
+    resting_ = resting.get();
+    world = std::move(resting);
     world->setGravity(toBt(gravity));
     // Objects that code moves have their bounds updated there; the rest only while awake.
     world->setForceUpdateAllAabbs(false);
@@ -250,6 +255,8 @@ void WorldState::removeBody(RigidBody& r, bool batch) {
         if (c->body == state) rebuildCollider(*c, c->collider->shape(), c->collider->object().lossyScale(), bodyFor(*c->collider));
     std::erase(waiting, state);
     std::erase(changedBodies_, state);
+    std::erase(awake_, state);
+    std::erase(handSlept_, state);
     if (batch) {
         state->component = nullptr;
     } else {
@@ -646,30 +653,23 @@ void WorldState::placeNow(Collider& c) {
     if (c.state_) placeCollider(*c.state_);
 }
 
+// Bodies asleep as the step begins keep the step values they had when they
+// fell asleep (or were put to sleep): nothing moves them while they sleep.
 void WorldState::step(float seconds) {
     flush();
-    for (auto& b : bodies) {
-        btRigidBody& body = *b->body;
-        b->awakeAtStep = body.isActive();
-        if (b->awakeAtStep && b->hasDormantPairs) wokeWithDormant_.push_back(b.get());
-        if (!b->builtKinematic && body.isActive()) {
-            const RigidBody& r = *b->component;
-            body.setLinearVelocity(body.getLinearVelocity() / (1.0f + std::max(r.drag, 0.0f) * seconds));
-            btVector3 spin = body.getAngularVelocity() + b->pendingAngularAcceleration * body.getAngularFactor() * seconds;
-            body.setAngularVelocity(spin / (1.0f + std::max(r.angularDrag, 0.0f) * seconds));
-        }
-        b->pendingAngularAcceleration.setZero();
-        b->stepLinear = body.getLinearVelocity();
-        b->stepAngular = body.getAngularVelocity();
-        b->stepCenter = body.getCenterOfMassPosition();
-    }
+    for (std::vector<BodyState*>* list : {&awake_, &handSlept_})
+        for (BodyState* b : *list)
+            if (!b->body->isActive()) beginStep(*b, seconds);
+    handSlept_.clear();
+    awake_.clear();
+    stepSeconds_ = seconds;
     world->stepSimulation(seconds, 0);
     if (stepsSinceStaticChange_ >= 0 && ++stepsSinceStaticChange_ >= kStepsBeforeFixedTreeRebuild) {
         broadphase->optimize();
         stepsSinceStaticChange_ = -1;
     }
     nextEpoch();
-    for (auto& b : bodies)
+    for (BodyState* b : awake_)
         if (b->builtKinematic) {
             b->stepLinear = b->body->getLinearVelocity();
             b->stepAngular = b->body->getAngularVelocity();
@@ -678,11 +678,45 @@ void WorldState::step(float seconds) {
     gatherContacts();
 }
 
+// Called by the library for each body awake as the step begins, and by the
+// step for each that fell asleep since the last.
+void WorldState::beginStep(BodyState& b, float seconds) {
+    btRigidBody& body = *b.body;
+    b.awakeAtStep = body.isActive();
+    body.setUserIndex2(b.awakeAtStep ? 1 : 0);  // read by the reports
+    if (b.awakeAtStep) {
+        awake_.push_back(&b);
+        if (b.hasDormantPairs) wokeWithDormant_.push_back(&b);
+    }
+    if (!b.builtKinematic && body.isActive()) {
+        const RigidBody& r = *b.component;
+        body.setLinearVelocity(body.getLinearVelocity() / (1.0f + std::max(r.drag, 0.0f) * seconds));
+        btVector3 spin = body.getAngularVelocity() + b.pendingAngularAcceleration * body.getAngularFactor() * seconds;
+        body.setAngularVelocity(spin / (1.0f + std::max(r.angularDrag, 0.0f) * seconds));
+    }
+    b.pendingAngularAcceleration.setZero();
+    b.stepLinear = body.getLinearVelocity();
+    b.stepAngular = body.getAngularVelocity();
+    b.stepCenter = body.getCenterOfMassPosition();
+}
+
+void WorldState::handSlept(BodyState& b) {
+    b.pendingAngularAcceleration.setZero();
+    handSlept_.push_back(&b);
+}
+
 void WorldState::writeBack() {
     std::vector<BodyState*>& moved = moved_;
     moved.clear();
-    for (auto& b : bodies)
-        if (b->inWorld && !b->builtKinematic && (b->awakeAtStep || b->body->isActive())) moved.push_back(b.get());
+    // Those awake as the step began or as it ended, in joining order.
+    for (BodyState* b : awake_)
+        if (!b->builtKinematic) moved.push_back(b);
+    for (btRigidBody* body : resting_->awakeAtEnd()) {
+        auto* b = static_cast<BodyState*>(body->getUserPointer());
+        if (!b->builtKinematic) moved.push_back(b);
+    }
+    std::sort(moved.begin(), moved.end(), [](const BodyState* x, const BodyState* y) { return x->serial < y->serial; });
+    moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
     // Parents first, so that a child body's pose is not carried off by its parent's afterwards.
     std::stable_sort(moved.begin(), moved.end(), [](const BodyState* x, const BodyState* y) {
         return depthOf(x->component->object()) < depthOf(y->component->object());

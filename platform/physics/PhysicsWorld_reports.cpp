@@ -16,7 +16,8 @@ constexpr float kTouchDistance = 0.01f;
 // Whether the library looked at this object's contacts in the step: it skips
 // pairs of sleeping (or static) objects, whose points then stay as they were.
 bool awakeInStep(const btCollisionObject* o) {
-    if (o->getUserIndex() == kBodyOwner) return static_cast<const BodyState*>(o->getUserPointer())->awakeAtStep;
+    // A body's own index carries its awakeAtStep, so a look at a manifold reads no more than its two objects.
+    if (o->getUserIndex() == kBodyOwner) return o->getUserIndex2() == 1;
     return o->isActive();
 }
 

@@ -259,6 +259,7 @@ void RigidBody::sleep() {
     body->setAngularVelocity(btVector3(0, 0, 0));
     body->forceActivationState(ISLAND_SLEEPING);
     physics_detail::forgetRest(*body);
+    worldState().handSlept(*state_);
 }
 
 void RigidBody::wakeUp() {

@@ -46,6 +46,7 @@ BuiltShape buildShape(const ColliderShape& scaled, bool solidHull);
 btTransform shapeOffset(const ColliderShape& scaled);
 
 struct BodyState;
+class RestingWorld;
 
 struct ColliderState {
     Collider* collider = nullptr;
@@ -251,6 +252,19 @@ struct WorldState {
 
 private:
     void createLibraryWorld();
+    // The engine's side of a body's step: drag, pending spin, and the
+    // velocities contacts are measured with.
+    void beginStep(BodyState& b, float seconds);
+    RestingWorld* resting_ = nullptr;
+    float stepSeconds_ = 0.0f;
+    // Awake as the last step began; put to sleep by hand since.
+    std::vector<BodyState*> awake_, handSlept_;
+
+public:
+    // RigidBody::sleep: the body's step values are taken afresh at the next step.
+    void handSlept(BodyState& b);
+
+private:
     // The colliders and bodies a flush looks at, each once, in joining order.
     void collectDue();
     std::vector<ColliderState*> changedColliders_, dueColliders_;

@@ -16,6 +16,7 @@ bool still(const btRigidBody& body) {
 void RestingWorld::predictUnconstraintMotion(btScalar timeStep) {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isActive() && awake_) awake_(awakeContext_, *body);
         if (body->isStaticOrKinematicObject()) continue;
         if (body->isActive()) {
             if (body->getUserIndex3() == kRestPredicted) body->setUserIndex3(0);
@@ -27,6 +28,12 @@ void RestingWorld::predictUnconstraintMotion(btScalar timeStep) {
         body->applyDamping(timeStep);
         body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
     }
+}
+
+void RestingWorld::synchronizeMotionStates() {
+    awakeAtEnd_.clear();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+        if (m_nonStaticRigidBodies[i]->isActive()) awakeAtEnd_.push_back(m_nonStaticRigidBodies[i]);
 }
 
 void forgetRest(btRigidBody& body) { body.setUserIndex3(0); }
