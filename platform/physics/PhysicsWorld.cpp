@@ -759,8 +759,7 @@ void WorldState::flush() {
     // Every collider's fields now match what was built from them.
     dueBodies_.insert(dueBodies_.end(), waiting.begin(), waiting.end());
     waiting.clear();
-    std::sort(dueBodies_.begin(), dueBodies_.end(), [](const BodyState* x, const BodyState* y) { return x->serial < y->serial; });
-    dueBodies_.erase(std::unique(dueBodies_.begin(), dueBodies_.end()), dueBodies_.end());
+    inJoiningOrder(dueBodies_);
     for (BodyState* b : dueBodies_) refreshBody(*b, true);
     for (ColliderState* c : dueColliders_) placeColliderAt(*c, c->flushVersion);
     refreshJoints();
@@ -793,16 +792,19 @@ void WorldState::collectDue() {
         if (!moved) continue;
         moved->forEachInSubtree([this](SceneObject& o) {
             for (auto& component : o.components()) {
-                if (auto* c = dynamic_cast<Collider*>(component.get())) {
-                    if (c->state_) dueColliders_.push_back(c->state_);
-                } else if (auto* r = dynamic_cast<RigidBody*>(component.get()); r && r->state_) {
-                    dueBodies_.push_back(r->state_);
+                switch (physicsKindOf(*component)) {
+                    case PhysicsKind::Collider:
+                        if (auto* c = static_cast<Collider*>(component.get()); c->state_) dueColliders_.push_back(c->state_);
+                        break;
+                    case PhysicsKind::Body:
+                        if (auto* r = static_cast<RigidBody*>(component.get()); r->state_) dueBodies_.push_back(r->state_);
+                        break;
+                    case PhysicsKind::Neither: break;
                 }
             }
         });
     }
-    std::sort(dueColliders_.begin(), dueColliders_.end(), [](const ColliderState* x, const ColliderState* y) { return x->serial < y->serial; });
-    dueColliders_.erase(std::unique(dueColliders_.begin(), dueColliders_.end()), dueColliders_.end());
+    inJoiningOrder(dueColliders_);
 }
 
 void WorldState::catchUp() {
@@ -882,15 +884,14 @@ void WorldState::handSlept(BodyState& b) {
 void WorldState::writeBack() {
     std::vector<BodyState*>& moved = moved_;
     moved.clear();
-    // Those awake as the step began or as it ended, in joining order.
+    // Those awake as the step began, and those woken in it, in joining order.
     for (BodyState* b : awake_)
         if (!b->builtKinematic) moved.push_back(b);
     for (btRigidBody* body : resting_->awakeAtEnd()) {
         auto* b = static_cast<BodyState*>(body->getUserPointer());
-        if (!b->builtKinematic) moved.push_back(b);
+        if (!b->builtKinematic && !b->awakeAtStep) moved.push_back(b);
     }
-    std::sort(moved.begin(), moved.end(), [](const BodyState* x, const BodyState* y) { return x->serial < y->serial; });
-    moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
+    inJoiningOrder(moved);
     // Parents first, so that a child body's pose is not carried off by its parent's afterwards.
     std::stable_sort(moved.begin(), moved.end(), [](const BodyState* x, const BodyState* y) {
         return depthOf(x->component->object()) < depthOf(y->component->object());
@@ -900,6 +901,18 @@ void WorldState::writeBack() {
         b->component->object().setPositionAndRotation(toVec(pose.getOrigin()), toQuat(pose.getRotation()));
     }
     for (BodyState* b : moved) b->syncedVersion = b->component->object().poseVersion();
+}
+
+// A moved object's components are sorted by class once per class, not cast one by one.
+WorldState::PhysicsKind WorldState::physicsKindOf(const Component& c) {
+    const std::type_info* type = &typeid(c);
+    for (const auto& [known, kind] : kinds_)
+        if (known == type) return kind;
+    const PhysicsKind kind = dynamic_cast<const Collider*>(&c)    ? PhysicsKind::Collider
+                             : dynamic_cast<const RigidBody*>(&c) ? PhysicsKind::Body
+                                                                  : PhysicsKind::Neither;
+    kinds_.emplace_back(type, kind);
+    return kind;
 }
 
 // ---------------------------------------------------------------- ignoring

@@ -3,12 +3,14 @@
 // public header includes this file.
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/LayerMask.h"
@@ -273,6 +275,16 @@ public:
 private:
     // The colliders and bodies a flush looks at, each once, in joining order.
     void collectDue();
+    enum class PhysicsKind { Collider, Body, Neither };
+    PhysicsKind physicsKindOf(const Component& c);
+    std::vector<std::pair<const std::type_info*, PhysicsKind>> kinds_;
+    // Sorted by serial, duplicates dropped; most lists arrive sorted already.
+    template <class State>
+    static void inJoiningOrder(std::vector<State*>& states) {
+        auto bySerial = [](const State* x, const State* y) { return x->serial < y->serial; };
+        if (!std::is_sorted(states.begin(), states.end(), bySerial)) std::sort(states.begin(), states.end(), bySerial);
+        states.erase(std::unique(states.begin(), states.end()), states.end());
+    }
     std::vector<ColliderState*> changedColliders_, dueColliders_;
     std::vector<BodyState*> changedBodies_, dueBodies_;
     std::vector<SceneObject*> movedObjects_;
