@@ -244,7 +244,7 @@ Vec3 aimPointOf(SceneObject* target) {
     bool any = false;
     Bounds all;
     for (Collider* c : target->getAllInChildren<Collider>()) {
-        if (c->trigger || !c->enabled() || !c->inWorld()) continue;
+        if (c->trigger() || !c->enabled() || !c->inWorld()) continue;
         const Bounds b = c->bounds();
         if (!any) all = b, any = true;
         else all.min = minv(all.min, b.min), all.max = maxv(all.max, b.max);

@@ -14,7 +14,7 @@ void AIRigidbody::describe(ClassBuilder<AIRigidbody>& c) {
 REGISTER_COMPONENT(AIRigidbody);
 
 void AIRigidbody::onCreate() {
-    if (RigidBody* body = object().get<RigidBody>()) body->freezeRotation = AxisFlags::all();
+    if (RigidBody* body = object().get<RigidBody>()) body->setFreezeRotation(AxisFlags::all());
 }
 
 void AIRigidbody::onPhysicsTick() {

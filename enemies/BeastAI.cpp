@@ -74,7 +74,7 @@ REGISTER_COMPONENT(BeastAI);
 // Physics never turns the beast; it turns itself.
 void BeastAI::onCreate() {
     myTransform = &object();
-    if (RigidBody* body = object().get<RigidBody>()) body->freezeRotation = AxisFlags::all();
+    if (RigidBody* body = object().get<RigidBody>()) body->setFreezeRotation(AxisFlags::all());
 }
 
 void BeastAI::onFirstTick() {
@@ -142,7 +142,7 @@ void BeastAI::walk() {
 }
 
 void BeastAI::applyOwnGravity() {
-    if (RigidBody* body = object().get<RigidBody>()) body->addForce({0.0f, -gravity * body->mass, 0.0f});
+    if (RigidBody* body = object().get<RigidBody>()) body->addForce({0.0f, -gravity * body->mass(), 0.0f});
 }
 
 void BeastAI::onContactStay(const Contact&) { grounded = true; }

@@ -263,8 +263,8 @@ void GameController::setPlayerControls(bool enabled) {
 void GameController::setPlayerFrozen(bool frozen) {
     RigidBody* body = player ? player->get<RigidBody>() : nullptr;
     if (!body) return;
-    body->freezePosition = frozen ? AxisFlags::all() : AxisFlags::none();
-    body->freezeRotation = AxisFlags::all();
+    body->setFreezePosition(frozen ? AxisFlags::all() : AxisFlags::none());
+    body->setFreezeRotation(AxisFlags::all());
 }
 
 void GameController::CompleteMethod(bool completed, std::string advertiser) {

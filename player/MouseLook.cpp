@@ -35,7 +35,7 @@ REGISTER_COMPONENT(MouseLook);
 
 void MouseLook::onFirstTick() {
     cmra = World::get().findByTag(Tag::MainCamera);
-    if (RigidBody* body = object().get<RigidBody>()) body->freezeRotation = AxisFlags::all();
+    if (RigidBody* body = object().get<RigidBody>()) body->setFreezeRotation(AxisFlags::all());
     originalRotation = object().localRotation();
 }
 

@@ -80,14 +80,14 @@ AnimationPlayer* RigidController::animationOf(const Ref<SceneObject>& holder) co
 
 void RigidController::onCreate() {
     if (RigidBody* b = body()) {
-        b->freezeRotation = AxisFlags::all();
-        b->gravity = false;  // this controller applies its own
+        b->setFreezeRotation(AxisFlags::all());
+        b->setGravity(false);  // this controller applies its own
     }
     myTransform = &object();
     mainCameraGO = World::get().findByTag(Tag::MainCamera);
     weaponCameraGO = World::get().findByTag(Tag::WeaponCamera);
     coll = object().get<CapsuleCollider>();
-    if (coll) rayDistance = coll->height * 0.5f + coll->radius;
+    if (coll) rayDistance = coll->height() * 0.5f + coll->radius();
     if (AnimationPlayer* weapons = animationOf(playerWeapons)) weapons->wrapMode = WrapMode::Loop;
 }
 
@@ -184,7 +184,7 @@ void RigidController::steerInAir(float h, float v) {
 }
 
 void RigidController::applyGravity() {
-    if (RigidBody* b = body()) b->addForce({0.0f, (gravitySkillLevel - gravity) * b->mass, 0.0f});
+    if (RigidBody* b = body()) b->addForce({0.0f, (gravitySkillLevel - gravity) * b->mass(), 0.0f});
 }
 
 // ---------------------------------------------------------------- contacts
@@ -288,9 +288,9 @@ void RigidController::applyStance(float dt) {
 void RigidController::shapeCapsule() {
     if (!coll) return;
     const stance::Shape shape = stance::shapeOf(state);
-    coll->axis = shape.axis;
-    coll->height = shape.height;
-    coll->center = shape.center;
+    coll->setAxis(shape.axis);
+    coll->setHeight(shape.height);
+    coll->setCenter(shape.center);
 }
 
 float RigidController::eyeHeight() const { return mainCameraGO ? mainCameraGO->localPosition().y : 0.0f; }

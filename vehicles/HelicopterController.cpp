@@ -175,7 +175,7 @@ float HelicopterController::balanceValue() const {
 }
 
 float HelicopterController::sinkingRotorSpeed() const {
-    const float mass = body_ ? body_->mass : 0.0f;
+    const float mass = body_ ? body_->mass() : 0.0f;
     return max_Rotor_Force != 0.0f ? mass * std::fabs(Physics::gravity().y / max_Rotor_Force) : 0.0f;
 }
 

@@ -21,7 +21,7 @@ void VehicleCamera::onFirstTick() {
     const Vec3 angles = object().eulerAngles();
     x = angles.y;
     y = angles.x;
-    if (auto* body = object().get<RigidBody>()) body->freezeRotation = AxisFlags::all();
+    if (auto* body = object().get<RigidBody>()) body->setFreezeRotation(AxisFlags::all());
 }
 
 float VehicleCamera::ClampAngle(float angle, float min, float max) const {

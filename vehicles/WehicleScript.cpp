@@ -110,8 +110,8 @@ void WehicleScript::GetOut() {
 void WehicleScript::freezePlayer(bool frozen) {
     SceneObject* player = Player.get();
     if (!player) return;
-    if (auto* body = player->get<RigidBody>()) body->kinematic = frozen;
-    if (auto* collider = player->get<Collider>()) collider->trigger = frozen;
+    if (auto* body = player->get<RigidBody>()) body->setKinematic(frozen);
+    if (auto* collider = player->get<Collider>()) collider->setTrigger(frozen);
 }
 
 // The weapon camera carries the player's audio listener.

@@ -112,7 +112,7 @@ void Wheel::onFirstTick() {
     InitSlipMaxima();
     const std::vector<Skidmarks*> marks = World::get().findAllComponents<Skidmarks>();
     skid = marks.empty() ? nullptr : marks.front();
-    if (body) fullCompressionSpringForce = body->mass * massFraction * kFullCompressionShare * length(Physics::gravity());
+    if (body) fullCompressionSpringForce = body->mass() * massFraction * kFullCompressionShare * length(Physics::gravity());
 }
 
 void Wheel::onPhysicsTick() {
@@ -240,7 +240,7 @@ Vec3 Wheel::RoadForce() {
     const float driveDelta = driveTorque * dt / n * perInertia;
     const float frictionDelta = totalFrictionTorque() * dt / n * perInertia;
     const float targetAngle = maxSteeringAngle * steering;
-    const float bodyMass = body ? body->mass : 0.0f;
+    const float bodyMass = body ? body->mass() : 0.0f;
     const Quat wheelRotation = object().rotation();
 
     Vec3 total{};

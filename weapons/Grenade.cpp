@@ -84,7 +84,7 @@ void Grenade::affectAround(Vec3 centre) {
         RigidBody* body = touched.get<RigidBody>();
         if (!body && touched.parent()) body = touched.parent()->get<RigidBody>();
         if (body) {
-            body->kinematic = false;
+            body->setKinematic(false);
             body->addExplosionForce(power, centre, explosionRadius, kUpwardsLift);
         }
         if (touched.hasTag(Tag::Glass)) sendMessage(touched, Message::BreakAll);

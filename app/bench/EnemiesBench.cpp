@@ -30,7 +30,7 @@ void levelOfZombies() {
     world.setPhysicsStep(kStep);
     SceneObject* ground = world.createObject("Ground");
     ground->setPosition({kLevelSize / 2, -0.5f, kLevelSize / 2});
-    ground->add<BoxCollider>()->size = {kLevelSize * 2, 1, kLevelSize * 2};
+    ground->add<BoxCollider>()->setSize({kLevelSize * 2, 1, kLevelSize * 2});
     for (int i = 0; i < kWaypointSide * kWaypointSide; ++i) {
         SceneObject* point = world.createObject("Waypoint" + std::to_string(i));
         point->setPosition({5 + kWaypointSpacing * float(i % kWaypointSide), 1, 5 + kWaypointSpacing * float(i / kWaypointSide)});
@@ -39,15 +39,15 @@ void levelOfZombies() {
     SceneObject* player = world.createObject("Player");
     player->setTag("Player");
     player->setPosition({kLevelSize / 2, 0.9f, kLevelSize / 2});
-    player->add<CapsuleCollider>()->radius = 0.4f;
+    player->add<CapsuleCollider>()->setRadius(0.4f);
     for (int i = 0; i < kZombieSide * kZombieSide; ++i) {
         SceneObject* zombie = world.createObject("Zombie" + std::to_string(i));
         zombie->setTag("Enemy");
         zombie->setPosition({2 + kZombieSpacing * float(i % kZombieSide), 0.9f, 3 + kZombieSpacing * float(i / kZombieSide)});
         zombie->setEulerAngles({0, 37.0f * float(i), 0});
         CharacterMover* mover = zombie->add<CharacterMover>();
-        mover->radius = 0.4f;
-        mover->height = 1.8f;
+        mover->setRadius(0.4f);
+        mover->setHeight(1.8f);
         auto* ai = zombie->add<AIzombie>();
         ai->dontComeCloserRange = 1.5f;
         ai->HitDistance = 2.0f;

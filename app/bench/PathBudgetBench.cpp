@@ -23,11 +23,11 @@ std::vector<NavAgent*> crowd() {
     world.setFrameTime(1.0 / 60.0);
     SceneObject* floor = world.createObject("Floor");
     floor->setPosition({0, -0.5f, 0});
-    floor->add<BoxCollider>()->size = {120, 1, 120};
+    floor->add<BoxCollider>()->setSize({120, 1, 120});
     for (int i = 0; i < kObstacleSide * kObstacleSide; ++i) {
         SceneObject* rock = world.createObject("Rock" + std::to_string(i));
         rock->setPosition({-42.0f + 12.0f * float(i % kObstacleSide), 1, -42.0f + 12.0f * float(i / kObstacleSide)});
-        rock->add<BoxCollider>()->size = {3, 2, 3};
+        rock->add<BoxCollider>()->setSize({3, 2, 3});
     }
     std::vector<NavAgent*> agents;
     for (int i = 0; i < kAgents; ++i) {

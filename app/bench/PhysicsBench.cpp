@@ -24,7 +24,7 @@ constexpr int kObstacleGridSide = 7;   // 49 obstacles on the navigation floor
 void floorOf(float size) {
     SceneObject* floor = World::get().createObject("Floor");
     floor->setPosition({0, -0.5f, 0});
-    floor->add<BoxCollider>()->size = {size, 1, size};
+    floor->add<BoxCollider>()->setSize({size, 1, size});
 }
 
 void pileOfCrates() {
@@ -123,7 +123,7 @@ void navigationFloor() {
     for (int i = 0; i < kObstacleGridSide * kObstacleGridSide; ++i) {
         SceneObject* block = World::get().createObject("Block" + std::to_string(i));
         block->setPosition({-24.0f + 8.0f * float(i % kObstacleGridSide), 1, -24.0f + 8.0f * float(i / kObstacleGridSide)});
-        block->add<BoxCollider>()->size = {2, 2, 4};
+        block->add<BoxCollider>()->setSize({2, 2, 4});
     }
 }
 

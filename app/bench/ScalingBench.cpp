@@ -38,7 +38,7 @@ void startWorld() {
 void groundOf(float size) {
     SceneObject* floor = World::get().createObject("Floor");
     floor->setPosition({0, -0.5f, 0});
-    floor->add<BoxCollider>()->size = {size, 1, size};
+    floor->add<BoxCollider>()->setSize({size, 1, size});
 }
 
 void crateAt(int i, Vec3 at) {

@@ -25,7 +25,7 @@ constexpr int kWarmUpFrames = 300;
 SceneObject* box(const std::string& name, Vec3 at, Vec3 size) {
     SceneObject* o = World::get().createObject(name);
     o->setPosition(at);
-    o->add<BoxCollider>()->size = size;
+    o->add<BoxCollider>()->setSize(size);
     return o;
 }
 
@@ -34,11 +34,11 @@ void soldierAt(int index, Vec3 at, SceneObject* patrolA, SceneObject* patrolB) {
     o->setTag("Enemy");
     o->setPosition(at);
     o->setEulerAngles({0, 180, 0});
-    o->add<RigidBody>()->kinematic = true;
+    o->add<RigidBody>()->setKinematic(true);
     auto* body = o->add<CapsuleCollider>();
-    body->radius = 0.35f;
-    body->height = 1.8f;
-    body->center = {0, 0.9f, 0};
+    body->setRadius(0.35f);
+    body->setHeight(1.8f);
+    body->setCenter({0, 0.9f, 0});
     o->add<NavAgent>();
     o->add<AudioSource>();
     auto* soldier = o->add<Soldier>();
@@ -56,7 +56,7 @@ void yard(float playerDistance) {
     SceneObject* player = world.createObject("Player");
     player->setTag("Player");
     player->setPosition({0, 1, 0});
-    player->add<RigidBody>()->kinematic = true;
+    player->add<RigidBody>()->setKinematic(true);
     player->add<CapsuleCollider>();
     SceneObject* east = world.createObject("East");
     east->setPosition({30, 0, playerDistance});

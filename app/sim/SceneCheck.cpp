@@ -185,7 +185,7 @@ private:
     static bool standsInWorld(const SceneObject& o) {
         if (o.get<Renderer>() || o.get<RigidBody>() || o.get<NavAgent>()) return true;
         for (const Collider* c : o.getAll<Collider>())
-            if (!c->trigger) return true;
+            if (!c->trigger()) return true;
         return false;
     }
     bool groundBelow(Vec3 point, float& groundY) const {

@@ -8,7 +8,16 @@
 
 SceneObject::SceneObject(std::string name) : name_(std::move(name)) {}
 
+namespace {
+// Never destroyed: objects may outlive the statics of other files.
+std::vector<SceneObject*>& movedList() {
+    static auto* list = new std::vector<SceneObject*>();
+    return *list;
+}
+}  // namespace
+
 SceneObject::~SceneObject() {
+    if (movedIndex_ != kNotMoved) movedList()[movedIndex_] = nullptr;
     // Children go first so that no component outlives what it points up to.
     children_.clear();
     components_.clear();
@@ -96,6 +105,20 @@ void SceneObject::runCreation() {
 
 void SceneObject::markPoseChanged() {
     ++poseVersion_;
+    listMoved();
+}
+
+void SceneObject::listMoved() {
+    if (movedIndex_ != kNotMoved) return;
+    movedIndex_ = movedList().size();
+    movedList().push_back(this);
+}
+
+void SceneObject::takeMovedObjects(std::vector<SceneObject*>& out) {
+    out.clear();
+    std::swap(out, movedList());
+    for (SceneObject* o : out)
+        if (o) o->movedIndex_ = kNotMoved;
 }
 
 std::uint64_t SceneObject::poseVersion() const {
@@ -193,6 +216,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
     kept_ = false;
     if (!parent && root().kept_) kept_ = true;
     world.attach(std::move(owned), parent);
+    listMoved();
     if (keepWorldPose) {
         setPosition(worldPosition);
         setRotation(worldRotation);

@@ -73,6 +73,10 @@ public:
     // Bumped on every pose change of this object or an ancestor, so that
     // physics notices transforms that code moved.
     std::uint64_t poseVersion() const;
+    // The objects moved or given another parent since the last call, each
+    // once (their descendants moved too); null for one destroyed since. For
+    // the physics world, which looks at these instead of every collider.
+    static void takeMovedObjects(std::vector<SceneObject*>& out);
 
     // Hierarchy.
     SceneObject* parent() const { return parent_; }
@@ -126,6 +130,7 @@ private:
     friend class SceneLoader;
     friend class SceneBuilder;
     void markPoseChanged();
+    void listMoved();
     void runCreation();
     void notifyActivation(bool nowActive);
 
@@ -140,6 +145,8 @@ private:
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
     std::uint64_t poseVersion_ = 0;
+    std::size_t movedIndex_ = kNotMoved;  // its place in the moved list
+    static constexpr std::size_t kNotMoved = ~std::size_t(0);
     mutable std::uint64_t activeKnownAt_ = 0;  // the hierarchy version activeKnown_ holds for
     mutable bool activeKnown_ = false;
     static inline std::uint64_t hierarchyVersion_ = 1;

@@ -8,9 +8,15 @@
 
 class BoxCollider : public Collider {
 public:
-    Vec3 size{1, 1, 1};
-    Vec3 center{};
+    Vec3 size() const { return size_; }
+    void setSize(Vec3 size);
+    Vec3 center() const { return center_; }
+    void setCenter(Vec3 center);
 
     static void describe(ClassBuilder<BoxCollider>& c);
     ColliderShape shape() const override;
+
+private:
+    Vec3 size_{1, 1, 1};
+    Vec3 center_{};
 };

@@ -12,11 +12,21 @@ enum class CapsuleAxis { X, Y, Z };
 
 class CapsuleCollider : public Collider {
 public:
-    float radius = 0.5f;
-    float height = 2.0f;
-    CapsuleAxis axis = CapsuleAxis::Y;
-    Vec3 center{};
+    float radius() const { return radius_; }
+    void setRadius(float radius);
+    float height() const { return height_; }
+    void setHeight(float height);
+    CapsuleAxis axis() const { return axis_; }
+    void setAxis(CapsuleAxis axis);
+    Vec3 center() const { return center_; }
+    void setCenter(Vec3 center);
 
     static void describe(ClassBuilder<CapsuleCollider>& c);
     ColliderShape shape() const override;
+
+private:
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
+    CapsuleAxis axis_ = CapsuleAxis::Y;
+    Vec3 center_{};
 };

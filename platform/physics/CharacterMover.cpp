@@ -169,9 +169,9 @@ Passes tryMove(Sweeper& sweeper, const btVector3& start, Vec3 motion, float lift
 }  // namespace
 
 void CharacterMover::describe(ClassBuilder<CharacterMover>& c) {
-    c.field("radius", &CharacterMover::radius)
-        .field("height", &CharacterMover::height)
-        .field("center", &CharacterMover::center)
+    c.property("radius", [](const CharacterMover& m) { return m.radius(); }, [](CharacterMover& m, float r) { m.setRadius(r); })
+        .property("height", [](const CharacterMover& m) { return m.height(); }, [](CharacterMover& m, float h) { m.setHeight(h); })
+        .property("center", [](const CharacterMover& m) { return m.center(); }, [](CharacterMover& m, Vec3 v) { m.setCenter(v); })
         .field("stepOffset", &CharacterMover::stepOffset)
         .field("slopeLimit", &CharacterMover::slopeLimit)
         .op<&CharacterMover::move>("move")
@@ -179,13 +179,28 @@ void CharacterMover::describe(ClassBuilder<CharacterMover>& c) {
 }
 REGISTER_COMPONENT(CharacterMover);
 
+void CharacterMover::setRadius(float radius) {
+    radius_ = radius;
+    fieldsChanged();
+}
+
+void CharacterMover::setHeight(float height) {
+    height_ = height;
+    fieldsChanged();
+}
+
+void CharacterMover::setCenter(Vec3 center) {
+    center_ = center;
+    fieldsChanged();
+}
+
 ColliderShape CharacterMover::shape() const {
     ColliderShape s;
     s.kind = ShapeKind::Capsule;
-    s.radius = radius;
-    s.height = height;
+    s.radius = radius_;
+    s.height = height_;
     s.axis = 1;
-    s.center = center;
+    s.center = center_;
     return s;
 }
 

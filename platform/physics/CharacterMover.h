@@ -23,9 +23,12 @@ struct MoveHits {
 
 class CharacterMover : public Collider {
 public:
-    float radius = 0.5f;
-    float height = 2.0f;
-    Vec3 center{};
+    float radius() const { return radius_; }
+    void setRadius(float radius);
+    float height() const { return height_; }
+    void setHeight(float height);
+    Vec3 center() const { return center_; }
+    void setCenter(Vec3 center);
     float stepOffset = 0.3f;
     float slopeLimit = 45.0f;
 
@@ -45,6 +48,9 @@ public:
     MoveHits lastHits() const { return lastHits_; }
 
 private:
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
+    Vec3 center_{};
     bool grounded_ = false;
     float fallSpeed_ = 0.0f;
     Vec3 velocity_{};

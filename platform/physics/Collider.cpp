@@ -14,7 +14,19 @@ Collider::~Collider() {
     }
 }
 
-void Collider::describe(ClassBuilder<Collider>& c) { c.field("trigger", &Collider::trigger); }
+void Collider::describe(ClassBuilder<Collider>& c) {
+    c.property("trigger", [](const Collider& o) { return o.trigger(); }, [](Collider& o, bool on) { o.setTrigger(on); });
+}
+
+void Collider::setTrigger(bool on) {
+    if (trigger_ == on) return;
+    trigger_ = on;
+    fieldsChanged();
+}
+
+void Collider::fieldsChanged() {
+    if (state_) worldState().colliderChanged(*state_);
+}
 
 void Collider::onEnable() { worldState().addCollider(*this); }
 

@@ -2,7 +2,8 @@
 // The base of the collider components. A collider belongs to the nearest
 // enabled RigidBody on its object or above it and moves with that body; with
 // none it is static and follows its object when code moves it. Fields are
-// plain: a write takes effect at the next physics step (for queries, see Physics.h).
+// written through setters, which list the collider for the next physics step:
+// a write takes effect there (for queries, see Physics.h).
 //
 // Scene fields of every collider:
 //   trigger   reports overlaps (enter, stay, exit) instead of colliding
@@ -19,7 +20,8 @@ struct WorldState;
 
 class Collider : public Component {
 public:
-    bool trigger = false;
+    bool trigger() const { return trigger_; }
+    void setTrigger(bool on);
 
     ~Collider() override;
     static void describe(ClassBuilder<Collider>& c);
@@ -45,7 +47,13 @@ public:
     // Character movers keep to themselves: never part of a body, moved only by their own calls.
     virtual bool movesItself() const { return false; }
 
+protected:
+    // Each setter of a field the shape is made from calls this, so that the
+    // physics world looks at this collider again, and at no other.
+    void fieldsChanged();
+
 private:
     friend struct physics_detail::WorldState;
     physics_detail::ColliderState* state_ = nullptr;
+    bool trigger_ = false;
 };

@@ -80,6 +80,7 @@ bool MeshCollider::setMesh(TriangleMesh mesh, std::string& error) {
     if (!mesh.valid(error)) return false;
     mesh_ = std::make_shared<const TriangleMesh>(std::move(mesh));
     meshName_ = kCustomMesh;
+    fieldsChanged();
     return true;
 }
 
@@ -88,6 +89,7 @@ bool MeshCollider::setMeshFromText(const std::string& text, std::string& error) 
     if (j.is_string() && (j == "box" || j == "plane")) {
         mesh_ = std::make_shared<const TriangleMesh>(j == "box" ? TriangleMesh::box() : TriangleMesh::plane());
         meshName_ = j.get<std::string>();
+        fieldsChanged();
         return true;
     }
     if (j.is_object() && j.contains("asset")) {

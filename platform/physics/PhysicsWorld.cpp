@@ -10,6 +10,7 @@
 
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/detail/PhysicsState.h"
+#include "platform/physics/detail/RestingWorld.h"
 #include "platform/base/Log.h"
 
 namespace physics_detail {
@@ -65,7 +66,7 @@ const Collider* colliderOfShape(const btCollisionShape* shape) {
 
 // Ignored pairs inside bodies' compound shapes are refused child by child.
 bool childPairAllowed(const btCollisionShape* a, const btCollisionShape* b) {
-    return !current || !current->ignored(colliderOfShape(a), colliderOfShape(b));
+    return !current || current->ignoredPairs.empty() || !current->ignored(colliderOfShape(a), colliderOfShape(b));
 }
 
 // ---- bodies of one part in their own frame
@@ -160,7 +161,7 @@ void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
     bool compoundA = false, compoundB = false;
     const btCollisionShape* shapeA = meetingShape(a, compoundA);
     const btCollisionShape* shapeB = meetingShape(b, compoundB);
-    if (current && current->ignored(colliderOfShape(shapeA), colliderOfShape(shapeB))) return;
+    if (current && !current->ignoredPairs.empty() && current->ignored(colliderOfShape(shapeA), colliderOfShape(shapeB))) return;
     if ((loneShapeOf(a) || loneShapeOf(b)) && !compoundA && !compoundB &&
         info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE) {
         dispatchLoneParts(pair, a, shapeA, b, shapeB, dispatcher, info);
@@ -234,8 +235,13 @@ void WorldState::createLibraryWorld() {
     pairFilter = std::make_unique<PairFilter>();
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter.get());
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                      configuration.get());
+    auto resting = std::make_unique<RestingWorld>(dispatcher.get(), broadphase.get(), solver.get(), configuration.get());
+    resting->onAwake([](void* self, btRigidBody& body) {
+        auto& ws = *static_cast<WorldState*>(self);
+        ws.beginStep(*static_cast<BodyState*>(body.getUserPointer()), ws.stepSeconds_);
+    }, this);
+    resting_ = resting.get();
+    world = std::move(resting);
     world->setGravity(toBt(gravity));
     // Objects that code moves have their bounds updated there; the rest only while awake.
     world->setForceUpdateAllAabbs(false);
@@ -256,6 +262,8 @@ void WorldState::clear() {
     joints.clear();
     ignoredPairs.clear();
     touching.clear();
+    dormant_.clear();
+    wokeWithDormant_.clear();
     reports.clear();
     gravity = kDefaultGravity;
     nextSerial = 1;
@@ -287,6 +295,7 @@ void WorldState::removeCollider(Collider& c, bool batch) {
     if (!batch) {
         dropPairsOf(*state);
         std::erase(fresh, state);
+        std::erase(changedColliders_, state);
     }
     c.state_ = nullptr;
     if (batch) {
@@ -340,6 +349,9 @@ void WorldState::removeBody(RigidBody& r, bool batch) {
     for (ColliderState* c : staying)
         if (c->body == state) rebuildCollider(*c, c->collider->shape(), c->collider->object().lossyScale(), bodyFor(*c->collider));
     std::erase(waiting, state);
+    std::erase(changedBodies_, state);
+    std::erase(awake_, state);
+    std::erase(handSlept_, state);
     if (batch) {
         state->component = nullptr;
     } else {
@@ -382,6 +394,7 @@ void WorldState::removeAll(const std::function<bool(SceneObject&)>& belongs) {
     for (Collider* c : goingColliders) removeCollider(*c, true);
     dropPairsOfRemoved();
     std::erase_if(fresh, [](const ColliderState* c) { return c->collider == nullptr; });
+    std::erase_if(changedColliders_, [](const ColliderState* c) { return c->collider == nullptr; });
     std::erase_if(colliders, [](const auto& p) { return p->collider == nullptr; });
     std::vector<RigidBody*> goingBodies;
     for (auto& b : bodies)
@@ -404,7 +417,7 @@ void WorldState::rebuildCollider(ColliderState& c, const ColliderShape& shape, V
     detach(c);
     c.built = shape;
     c.builtScale = scale;
-    c.builtTrigger = c.collider->trigger;
+    c.builtTrigger = c.collider->trigger();
     c.body = body;
     const ColliderShape scaled = shape.scaled(scale);
     const bool part = body && !c.builtTrigger;
@@ -433,7 +446,7 @@ void WorldState::detach(ColliderState& c) {
             world->removeCollisionObject(c.standalone.get());
         }
         c.standalone.reset();
-        ++c.presence;
+        bumpPresence(c.presence);
         if (c.body) std::erase(c.body->riders, &c);
     } else if (c.body) {
         // Out of the world first, so no pair still reads the shape that goes.
@@ -468,7 +481,7 @@ void WorldState::makeStandalone(ColliderState& c) {
     } else {
         world->addCollisionObject(c.standalone.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     }
-    ++c.presence;
+    bumpPresence(c.presence);
     c.syncedVersion = c.collider->object().poseVersion();
 }
 
@@ -550,17 +563,17 @@ void WorldState::refreshCollider(ColliderState& c) {
     const ColliderShape shape = collider.shape();
     const Vec3 scale = moved ? o.lossyScale() : c.builtScale;
     BodyState* body = moved ? bodyFor(collider) : c.body;
-    if (body != c.body || !(shape == c.built) || scale != c.builtScale || collider.trigger != c.builtTrigger)
+    if (body != c.body || !(shape == c.built) || scale != c.builtScale || collider.trigger() != c.builtTrigger)
         rebuildCollider(c, shape, scale, body);
 }
 
 bool WorldState::shapeChanged(const ColliderState& c) {
-    return c.collider->trigger != c.builtTrigger || !(c.collider->shape() == c.built);
+    return c.collider->trigger() != c.builtTrigger || !(c.collider->shape() == c.built);
 }
 
 void WorldState::refreshShape(ColliderState& c) {
     const ColliderShape shape = c.collider->shape();
-    if (!(shape == c.built) || c.collider->trigger != c.builtTrigger) rebuildCollider(c, shape, c.builtScale, c.body);
+    if (!(shape == c.built) || c.collider->trigger() != c.builtTrigger) rebuildCollider(c, shape, c.builtScale, c.body);
 }
 
 void WorldState::placeCollider(ColliderState& c) { placeColliderAt(c, c.collider->object().poseVersion()); }
@@ -599,7 +612,7 @@ void WorldState::prepare(BodyState& b, bool partsFresh) {
         for (ColliderState* p : parts) refreshShape(*p);
     }
     const RigidBody& r = *b.component;
-    if (changed(r.mass, b.builtMass) || r.kinematic != b.builtKinematic) b.needsRebuild = true;
+    if (changed(r.mass(), b.builtMass) || r.kinematic() != b.builtKinematic) b.needsRebuild = true;
     if (b.needsRebuild) rebuildBody(b);
     applyBodySettings(b);
     if (!b.inWorld) putIn(b);
@@ -613,8 +626,8 @@ void WorldState::rebuildBody(BodyState& b) {
     std::vector<btScalar> masses;
     float totalVolume = 0.0f;
     for (ColliderState* p : b.parts) totalVolume += p->volume;
-    const float mass = std::isfinite(r.mass) ? std::max(r.mass, kLightestBody) : 1.0f;
-    if (!(r.mass > 0.0f && std::isfinite(r.mass)))
+    const float mass = std::isfinite(r.mass()) ? std::max(r.mass(), kLightestBody) : 1.0f;
+    if (!(r.mass() > 0.0f && std::isfinite(r.mass())))
         Log::instance().error("RigidBody on \"" + r.object().name() + "\": mass must be a number above 0");
     for (ColliderState* p : b.parts) {
         p->partPose = objectPose.inverse() * worldPoseOf(*p);
@@ -644,9 +657,9 @@ void WorldState::rebuildBody(BodyState& b) {
     body.setCollisionShape(b.parts.empty() ? static_cast<btCollisionShape*>(&b.emptyShape) : compound.get());
     b.compound = std::move(compound);
     b.inertia = inertia;
-    b.builtMass = r.mass;
-    b.builtKinematic = r.kinematic;
-    if (r.kinematic) {
+    b.builtMass = r.mass();
+    b.builtKinematic = r.kinematic();
+    if (r.kinematic()) {
         body.setMassProps(0.0f, btVector3(0, 0, 0));
         // Massless reads as static to the library; a kinematic body must not.
         body.setCollisionFlags((body.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
@@ -665,9 +678,9 @@ void WorldState::rebuildBody(BodyState& b) {
     body.setWorldTransform(pose);
     body.setInterpolationWorldTransform(pose);
     body.updateInertiaTensor();
-    b.builtFreezePosition = {!r.freezePosition.x, !r.freezePosition.y, !r.freezePosition.z};  // forces a refresh
-    b.builtFreezeRotation = {!r.freezeRotation.x, !r.freezeRotation.y, !r.freezeRotation.z};
-    b.builtGravity = !r.gravity;
+    b.builtFreezePosition = {!r.freezePosition().x, !r.freezePosition().y, !r.freezePosition().z};  // forces a refresh
+    b.builtFreezeRotation = {!r.freezeRotation().x, !r.freezeRotation().y, !r.freezeRotation().z};
+    b.builtGravity = !r.gravity();
     b.syncedVersion = r.object().poseVersion();
     b.needsRebuild = false;
     for (ColliderState* p : b.parts) p->syncedVersion = p->collider->object().poseVersion();
@@ -676,20 +689,20 @@ void WorldState::rebuildBody(BodyState& b) {
 void WorldState::applyBodySettings(BodyState& b) {
     const RigidBody& r = *b.component;
     btRigidBody& body = *b.body;
-    if (r.freezePosition != b.builtFreezePosition) {
-        b.builtFreezePosition = r.freezePosition;
-        body.setLinearFactor(factorsOf(r.freezePosition));
+    if (r.freezePosition() != b.builtFreezePosition) {
+        b.builtFreezePosition = r.freezePosition();
+        body.setLinearFactor(factorsOf(r.freezePosition()));
         body.setLinearVelocity(body.getLinearVelocity() * body.getLinearFactor());
     }
-    if (r.freezeRotation != b.builtFreezeRotation) {
-        b.builtFreezeRotation = r.freezeRotation;
-        body.setAngularFactor(factorsOf(r.freezeRotation));
+    if (r.freezeRotation() != b.builtFreezeRotation) {
+        b.builtFreezeRotation = r.freezeRotation();
+        body.setAngularFactor(factorsOf(r.freezeRotation()));
         body.setAngularVelocity(body.getAngularVelocity() * body.getAngularFactor());
     }
-    if (r.gravity != b.builtGravity) {
-        b.builtGravity = r.gravity;
-        body.setGravity(r.gravity ? toBt(gravity) : btVector3(0, 0, 0));
-        if (!r.kinematic) body.activate(true);
+    if (r.gravity() != b.builtGravity) {
+        b.builtGravity = r.gravity();
+        body.setGravity(r.gravity() ? toBt(gravity) : btVector3(0, 0, 0));
+        if (!r.kinematic()) body.activate(true);
     }
 }
 
@@ -716,23 +729,23 @@ void WorldState::takeOut(BodyState& b) {
     if (!b.inWorld) return;
     world->removeRigidBody(b.body.get());
     b.inWorld = false;
-    ++b.presence;
+    bumpPresence(b.presence);
     waiting.push_back(&b);
 }
 
 void WorldState::putIn(BodyState& b) {
     world->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     b.inWorld = true;
-    ++b.presence;
+    bumpPresence(b.presence);
     // Adding resets what the library thinks of gravity; ours is per body.
-    b.body->setGravity(b.component->gravity ? toBt(gravity) : btVector3(0, 0, 0));
+    b.body->setGravity(b.component->gravity() ? toBt(gravity) : btVector3(0, 0, 0));
 }
 
 void WorldState::setGravity(Vec3 g) {
     gravity = g;
     world->setGravity(toBt(g));
     for (auto& b : bodies)
-        if (b->component->gravity) {
+        if (b->component->gravity()) {
             b->body->setGravity(toBt(g));
             if (!b->builtKinematic) b->body->activate(true);
         }
@@ -741,14 +754,57 @@ void WorldState::setGravity(Vec3 g) {
 // ---------------------------------------------------------------- keeping up with the scene
 
 void WorldState::flush() {
-    for (std::size_t i = 0; i < colliders.size(); ++i) refreshCollider(*colliders[i]);
+    collectDue();
+    for (ColliderState* c : dueColliders_) refreshCollider(*c);
     // Every collider's fields now match what was built from them.
-    for (auto& b : bodies) refreshBody(*b, true);
-    for (auto& c : colliders) placeColliderAt(*c, c->flushVersion);
+    dueBodies_.insert(dueBodies_.end(), waiting.begin(), waiting.end());
+    waiting.clear();
+    inJoiningOrder(dueBodies_);
+    for (BodyState* b : dueBodies_) refreshBody(*b, true);
+    for (ColliderState* c : dueColliders_) placeColliderAt(*c, c->flushVersion);
     refreshJoints();
     joinWaitingStatics();
     caughtUp = epoch;
     fresh.clear();
+}
+
+void WorldState::colliderChanged(ColliderState& c) {
+    if (c.changeListed) return;
+    c.changeListed = true;
+    changedColliders_.push_back(&c);
+}
+
+void WorldState::bodyChanged(BodyState& b) {
+    if (b.changeListed) return;
+    b.changeListed = true;
+    changedBodies_.push_back(&b);
+}
+
+void WorldState::collectDue() {
+    dueColliders_.swap(changedColliders_);
+    changedColliders_.clear();
+    for (ColliderState* c : dueColliders_) c->changeListed = false;
+    dueBodies_.swap(changedBodies_);
+    changedBodies_.clear();
+    for (BodyState* b : dueBodies_) b->changeListed = false;
+    SceneObject::takeMovedObjects(movedObjects_);
+    for (SceneObject* moved : movedObjects_) {
+        if (!moved) continue;
+        moved->forEachInSubtree([this](SceneObject& o) {
+            for (auto& component : o.components()) {
+                switch (physicsKindOf(*component)) {
+                    case PhysicsKind::Collider:
+                        if (auto* c = static_cast<Collider*>(component.get()); c->state_) dueColliders_.push_back(c->state_);
+                        break;
+                    case PhysicsKind::Body:
+                        if (auto* r = static_cast<RigidBody*>(component.get()); r->state_) dueBodies_.push_back(r->state_);
+                        break;
+                    case PhysicsKind::Neither: break;
+                }
+            }
+        });
+    }
+    inJoiningOrder(dueColliders_);
 }
 
 void WorldState::catchUp() {
@@ -771,22 +827,16 @@ void WorldState::placeNow(Collider& c) {
     if (c.state_) placeCollider(*c.state_);
 }
 
+// Bodies asleep as the step begins keep the step values they had when they
+// fell asleep (or were put to sleep): nothing moves them while they sleep.
 void WorldState::step(float seconds) {
     flush();
-    for (auto& b : bodies) {
-        btRigidBody& body = *b->body;
-        b->awakeAtStep = body.isActive();
-        if (!b->builtKinematic && body.isActive()) {
-            const RigidBody& r = *b->component;
-            body.setLinearVelocity(body.getLinearVelocity() / (1.0f + std::max(r.drag, 0.0f) * seconds));
-            btVector3 spin = body.getAngularVelocity() + b->pendingAngularAcceleration * body.getAngularFactor() * seconds;
-            body.setAngularVelocity(spin / (1.0f + std::max(r.angularDrag, 0.0f) * seconds));
-        }
-        b->pendingAngularAcceleration.setZero();
-        b->stepLinear = body.getLinearVelocity();
-        b->stepAngular = body.getAngularVelocity();
-        b->stepCenter = body.getCenterOfMassPosition();
-    }
+    for (std::vector<BodyState*>* list : {&awake_, &handSlept_})
+        for (BodyState* b : *list)
+            if (!b->body->isActive()) beginStep(*b, seconds);
+    handSlept_.clear();
+    awake_.clear();
+    stepSeconds_ = seconds;
     world->stepSimulation(seconds, 0);
     if (stepsSinceStaticChange_ >= 0 && ++stepsSinceStaticChange_ >= kStepsBeforeFixedTreeRebuild) {
         // Only the fixed tree: the library keeps the moving one in shape itself, and
@@ -795,7 +845,7 @@ void WorldState::step(float seconds) {
         stepsSinceStaticChange_ = -1;
     }
     nextEpoch();
-    for (auto& b : bodies)
+    for (BodyState* b : awake_)
         if (b->builtKinematic) {
             b->stepLinear = b->body->getLinearVelocity();
             b->stepAngular = b->body->getAngularVelocity();
@@ -804,11 +854,44 @@ void WorldState::step(float seconds) {
     gatherContacts();
 }
 
+// Called by the library for each body awake as the step begins, and by the
+// step for each that fell asleep since the last.
+void WorldState::beginStep(BodyState& b, float seconds) {
+    btRigidBody& body = *b.body;
+    b.awakeAtStep = body.isActive();
+    body.setUserIndex2(b.awakeAtStep ? 1 : 0);  // read by the reports
+    if (b.awakeAtStep) {
+        awake_.push_back(&b);
+        if (b.hasDormantPairs) wokeWithDormant_.push_back(&b);
+    }
+    if (!b.builtKinematic && body.isActive()) {
+        const RigidBody& r = *b.component;
+        body.setLinearVelocity(body.getLinearVelocity() / (1.0f + std::max(r.drag, 0.0f) * seconds));
+        btVector3 spin = body.getAngularVelocity() + b.pendingAngularAcceleration * body.getAngularFactor() * seconds;
+        body.setAngularVelocity(spin / (1.0f + std::max(r.angularDrag, 0.0f) * seconds));
+    }
+    b.pendingAngularAcceleration.setZero();
+    b.stepLinear = body.getLinearVelocity();
+    b.stepAngular = body.getAngularVelocity();
+    b.stepCenter = body.getCenterOfMassPosition();
+}
+
+void WorldState::handSlept(BodyState& b) {
+    b.pendingAngularAcceleration.setZero();
+    handSlept_.push_back(&b);
+}
+
 void WorldState::writeBack() {
     std::vector<BodyState*>& moved = moved_;
     moved.clear();
-    for (auto& b : bodies)
-        if (b->inWorld && !b->builtKinematic && (b->awakeAtStep || b->body->isActive())) moved.push_back(b.get());
+    // Those awake as the step began, and those woken in it, in joining order.
+    for (BodyState* b : awake_)
+        if (!b->builtKinematic) moved.push_back(b);
+    for (btRigidBody* body : resting_->awakeAtEnd()) {
+        auto* b = static_cast<BodyState*>(body->getUserPointer());
+        if (!b->builtKinematic && !b->awakeAtStep) moved.push_back(b);
+    }
+    inJoiningOrder(moved);
     // Parents first, so that a child body's pose is not carried off by its parent's afterwards.
     std::stable_sort(moved.begin(), moved.end(), [](const BodyState* x, const BodyState* y) {
         return depthOf(x->component->object()) < depthOf(y->component->object());
@@ -820,10 +903,23 @@ void WorldState::writeBack() {
     for (BodyState* b : moved) b->syncedVersion = b->component->object().poseVersion();
 }
 
+// A moved object's components are sorted by class once per class, not cast one by one.
+WorldState::PhysicsKind WorldState::physicsKindOf(const Component& c) {
+    const std::type_info* type = &typeid(c);
+    for (const auto& [known, kind] : kinds_)
+        if (known == type) return kind;
+    const PhysicsKind kind = dynamic_cast<const Collider*>(&c)    ? PhysicsKind::Collider
+                             : dynamic_cast<const RigidBody*>(&c) ? PhysicsKind::Body
+                                                                  : PhysicsKind::Neither;
+    kinds_.emplace_back(type, kind);
+    return kind;
+}
+
 // ---------------------------------------------------------------- ignoring
 
 void WorldState::ignore(const Collider& a, const Collider& b, bool on) {
     if (&a == &b) return;
+    dormantDue_ = true;
     const auto key = orderedPair(&a, &b);
     if (!on) {
         ignoredPairs.erase(key);

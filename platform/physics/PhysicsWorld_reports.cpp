@@ -16,7 +16,8 @@ constexpr float kTouchDistance = 0.01f;
 // Whether the library looked at this object's contacts in the step: it skips
 // pairs of sleeping (or static) objects, whose points then stay as they were.
 bool awakeInStep(const btCollisionObject* o) {
-    if (o->getUserIndex() == kBodyOwner) return static_cast<const BodyState*>(o->getUserPointer())->awakeAtStep;
+    // A body's own index carries its awakeAtStep, so a look at a manifold reads no more than its two objects.
+    if (o->getUserIndex() == kBodyOwner) return o->getUserIndex2() == 1;
     return o->isActive();
 }
 
@@ -138,14 +139,62 @@ void WorldState::carryOrEnd(PairTouch& pair) {
         report(Phase::End, pair);
         return;
     }
+    if (!stayWanted(pair)) {
+        putToSleep(pair);
+        return;
+    }
     report(Phase::Stay, pair);
     if (&touching[kept_] != &pair) touching[kept_] = pair;
     ++kept_;
 }
 
+bool WorldState::staysDormant(PairTouch& pair) const {
+    return !awakeInStep(*pair.a) && !awakeInStep(*pair.b) && pair.presenceA == presenceOf(*pair.a) &&
+           pair.presenceB == presenceOf(*pair.b) && !ignored(pair.a->collider, pair.b->collider) && !stayWanted(pair);
+}
+
+void WorldState::putToSleep(const PairTouch& pair) {
+    dormant_.push_back(pair);
+    for (ColliderState* side : {pair.a, pair.b})
+        if (!side->standalone && side->body) side->body->hasDormantPairs = true;
+}
+
+// Only when something could have woken a dormant pair; the pairs woken join
+// the walk in key order, as if they had never left it.
+void WorldState::reviveDormant() {
+    const std::uint64_t version = SceneObject::componentSetVersion();
+    const bool due = dormantDue_ || !wokeWithDormant_.empty() || presenceSeen_ != presenceChanges_ ||
+                     dormantStayVersion_ != version;
+    if (!due) return;
+    dormantDue_ = false;
+    presenceSeen_ = presenceChanges_;
+    dormantStayVersion_ = version;
+    // Awake, so none of their pairs stays out.
+    for (BodyState* b : wokeWithDormant_) b->hasDormantPairs = false;
+    waking_.clear();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < dormant_.size(); ++i) {
+        if (!staysDormant(dormant_[i])) {
+            waking_.push_back(dormant_[i]);
+            continue;
+        }
+        if (kept != i) dormant_[kept] = dormant_[i];
+        ++kept;
+    }
+    dormant_.resize(kept);
+    if (waking_.empty()) return;
+    auto byKey = [](const PairTouch& x, const PairTouch& y) { return x.key < y.key; };
+    std::sort(waking_.begin(), waking_.end(), byKey);
+    stillTouching_.clear();
+    std::merge(touching.begin(), touching.end(), waking_.begin(), waking_.end(), std::back_inserter(stillTouching_), byKey);
+    std::swap(touching, stillTouching_);
+}
+
 // Walks the pairs touching before and the pairs found now together, in key
 // order, reporting as it goes; pairs that slept cost a look and no more.
 void WorldState::gatherContacts() {
+    reviveDormant();
+    wokeWithDormant_.clear();
     gatherAwakePoints();
     begun_.clear();
     kept_ = 0;
@@ -229,6 +278,7 @@ void WorldState::deliverReports() {
 void WorldState::dropPairsOfRemoved() {
     auto gone = [](const PairTouch& t) { return !t.a->collider || !t.b->collider; };
     std::erase_if(touching, gone);
+    std::erase_if(dormant_, gone);
     std::erase_if(reports, [&gone](const Report& r) { return gone(r.touch); });
     for (Report& r : delivering)
         if (gone(r.touch)) r.a.reset();
@@ -236,6 +286,7 @@ void WorldState::dropPairsOfRemoved() {
 
 void WorldState::dropPairsOf(const ColliderState& c) {
     std::erase_if(touching, [&c](const PairTouch& t) { return t.a == &c || t.b == &c; });
+    std::erase_if(dormant_, [&c](const PairTouch& t) { return t.a == &c || t.b == &c; });
     auto involves = [&c](const Report& r) { return r.touch.a == &c || r.touch.b == &c; };
     std::erase_if(reports, involves);
     for (Report& r : delivering)

@@ -6,6 +6,7 @@
 #include "platform/core/Describe.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/detail/PhysicsState.h"
+#include "platform/physics/detail/RestingWorld.h"
 
 using physics_detail::toBt;
 using physics_detail::toVec;
@@ -31,17 +32,28 @@ ValueList axisFlagsValue(AxisFlags flags) { return {flags.x, flags.y, flags.z}; 
 }  // namespace
 
 void RigidBody::describe(ClassBuilder<RigidBody>& c) {
-    c.field("mass", &RigidBody::mass)
+    c.property("mass", [](const RigidBody& r) { return r.mass(); }, [](RigidBody& r, float m) { r.setMass(m); })
         .field("drag", &RigidBody::drag)
         .field("angularDrag", &RigidBody::angularDrag)
-        .field("gravity", &RigidBody::gravity)
-        .field("kinematic", &RigidBody::kinematic)
+        .property("gravity", [](const RigidBody& r) { return r.gravity(); }, [](RigidBody& r, bool on) { r.setGravity(on); })
+        .property("kinematic", [](const RigidBody& r) { return r.kinematic(); },
+                  [](RigidBody& r, bool on) { r.setKinematic(on); })
         .dataField(
-            "freezePosition", [](const RigidBody& r) { return axisFlagsValue(r.freezePosition); },
-            [](RigidBody& r, const std::string& json, std::string& e) { return readAxisFlags(json, r.freezePosition, e); })
+            "freezePosition", [](const RigidBody& r) { return axisFlagsValue(r.freezePosition()); },
+            [](RigidBody& r, const std::string& json, std::string& e) {
+                AxisFlags flags;
+                if (!readAxisFlags(json, flags, e)) return false;
+                r.setFreezePosition(flags);
+                return true;
+            })
         .dataField(
-            "freezeRotation", [](const RigidBody& r) { return axisFlagsValue(r.freezeRotation); },
-            [](RigidBody& r, const std::string& json, std::string& e) { return readAxisFlags(json, r.freezeRotation, e); })
+            "freezeRotation", [](const RigidBody& r) { return axisFlagsValue(r.freezeRotation()); },
+            [](RigidBody& r, const std::string& json, std::string& e) {
+                AxisFlags flags;
+                if (!readAxisFlags(json, flags, e)) return false;
+                r.setFreezeRotation(flags);
+                return true;
+            })
         .property("velocity", [](const RigidBody& r) { return r.velocity(); },
                   [](RigidBody& r, Vec3 v) { r.setVelocity(v); })
         .property("angularVelocity", [](const RigidBody& r) { return r.angularVelocity(); },
@@ -52,6 +64,35 @@ void RigidBody::describe(ClassBuilder<RigidBody>& c) {
         .op<&RigidBody::wakeUp>("wakeUp");
 }
 REGISTER_COMPONENT(RigidBody);
+
+void RigidBody::setMass(float kilograms) {
+    mass_ = kilograms;
+    settingsChanged();
+}
+
+void RigidBody::setGravity(bool on) {
+    gravity_ = on;
+    settingsChanged();
+}
+
+void RigidBody::setKinematic(bool on) {
+    kinematic_ = on;
+    settingsChanged();
+}
+
+void RigidBody::setFreezePosition(AxisFlags frozen) {
+    freezePosition_ = frozen;
+    settingsChanged();
+}
+
+void RigidBody::setFreezeRotation(AxisFlags frozen) {
+    freezeRotation_ = frozen;
+    settingsChanged();
+}
+
+void RigidBody::settingsChanged() {
+    if (state_) worldState().bodyChanged(*state_);
+}
 
 RigidBody::~RigidBody() {
     if (physics_detail::WorldState* world = physics_detail::existingWorldState()) world->removeBody(*this);
@@ -78,10 +119,10 @@ Vec3 RigidBody::velocity() const {
 void RigidBody::setVelocity(Vec3 v) {
     btRigidBody* body = live(state_);
     if (!body) {
-        velocity_ = toVec(masked(v, freezePosition));
+        velocity_ = toVec(masked(v, freezePosition_));
         return;
     }
-    body->setLinearVelocity(masked(v, freezePosition));
+    body->setLinearVelocity(masked(v, freezePosition_));
     body->activate(true);
 }
 
@@ -93,10 +134,10 @@ Vec3 RigidBody::angularVelocity() const {
 void RigidBody::setAngularVelocity(Vec3 radiansPerSecond) {
     btRigidBody* body = live(state_);
     if (!body) {
-        angularVelocity_ = toVec(masked(radiansPerSecond, freezeRotation));
+        angularVelocity_ = toVec(masked(radiansPerSecond, freezeRotation_));
         return;
     }
-    body->setAngularVelocity(masked(radiansPerSecond, freezeRotation));
+    body->setAngularVelocity(masked(radiansPerSecond, freezeRotation_));
     body->activate(true);
 }
 
@@ -140,7 +181,7 @@ void RigidBody::resetMassDistribution() {
 
 void RigidBody::addForce(Vec3 force, ForceMode mode) {
     btRigidBody* body = live(state_);
-    if (!body || kinematic) return;
+    if (!body || kinematic_) return;
     const btVector3 f = toBt(force);
     switch (mode) {
         case ForceMode::Force: body->applyCentralForce(f); break;
@@ -159,7 +200,7 @@ void RigidBody::addRelativeForce(Vec3 localForce, ForceMode mode) {
 
 void RigidBody::addTorque(Vec3 torque, ForceMode mode) {
     btRigidBody* body = live(state_);
-    if (!body || kinematic) return;
+    if (!body || kinematic_) return;
     const btVector3 t = toBt(torque);
     // Acceleration and velocity change turn the body whatever its inertia.
     switch (mode) {
@@ -179,7 +220,7 @@ void RigidBody::addRelativeTorque(Vec3 localTorque, ForceMode mode) {
 
 void RigidBody::addForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode) {
     btRigidBody* body = live(state_);
-    if (!body || kinematic) return;
+    if (!body || kinematic_) return;
     const btVector3 arm = toBt(worldPoint) - body->getCenterOfMassPosition();
     const btVector3 f = toBt(force);
     const btScalar bodyMass = 1.0f / body->getInvMass();
@@ -193,7 +234,7 @@ void RigidBody::addForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode) 
 }
 
 void RigidBody::addExplosionForce(float force, Vec3 center, float radius, float upwardsModifier, ForceMode mode) {
-    if (!live(state_) || kinematic || !(radius >= 0.0f)) return;
+    if (!live(state_) || kinematic_ || !(radius >= 0.0f)) return;
     // The nearest point of the body's colliders decides how hard it is hit.
     Vec3 nearest = worldCenterOfMass();
     float closest = distance(nearest, center);
@@ -213,18 +254,20 @@ void RigidBody::addExplosionForce(float force, Vec3 center, float radius, float 
 
 void RigidBody::sleep() {
     btRigidBody* body = live(state_);
-    if (!body || kinematic) return;
+    if (!body || kinematic_) return;
     body->setLinearVelocity(btVector3(0, 0, 0));
     body->setAngularVelocity(btVector3(0, 0, 0));
     body->forceActivationState(ISLAND_SLEEPING);
+    physics_detail::forgetRest(*body);
+    worldState().handSlept(*state_);
 }
 
 void RigidBody::wakeUp() {
     btRigidBody* body = live(state_);
-    if (body && !kinematic) body->activate(true);
+    if (body && !kinematic_) body->activate(true);
 }
 
 bool RigidBody::sleeping() const {
     btRigidBody* body = live(state_);
-    return body && !kinematic && body->getActivationState() == ISLAND_SLEEPING;
+    return body && !kinematic_ && body->getActivationState() == ISLAND_SLEEPING;
 }

@@ -4,7 +4,8 @@
 // after every step. Moving its object from code teleports it; a kinematic body
 // follows its object and pushes others without being pushed.
 //
-// Scene fields (plain: a write takes effect before the next step):
+// Scene fields (a write takes effect before the next step; those that decide
+// how the body is built go through setters, which list it for that step):
 //   mass             kilograms, shared between the colliders by volume
 //   drag             slows the velocity, per second
 //   angularDrag      slows the spin, per second
@@ -37,13 +38,20 @@ struct AxisFlags {
 
 class RigidBody : public Component {
 public:
-    float mass = 1.0f;
+    // Read at each step while the body is awake.
     float drag = 0.0f;
     float angularDrag = 0.05f;
-    bool gravity = true;
-    bool kinematic = false;
-    AxisFlags freezePosition;
-    AxisFlags freezeRotation;
+
+    float mass() const { return mass_; }
+    void setMass(float kilograms);
+    bool gravity() const { return gravity_; }
+    void setGravity(bool on);
+    bool kinematic() const { return kinematic_; }
+    void setKinematic(bool on);
+    AxisFlags freezePosition() const { return freezePosition_; }
+    void setFreezePosition(AxisFlags frozen);
+    AxisFlags freezeRotation() const { return freezeRotation_; }
+    void setFreezeRotation(AxisFlags frozen);
 
     ~RigidBody() override;
     static void describe(ClassBuilder<RigidBody>& c);
@@ -92,7 +100,14 @@ public:
 
 private:
     friend struct physics_detail::WorldState;
+    void settingsChanged();
+
     physics_detail::BodyState* state_ = nullptr;
+    float mass_ = 1.0f;
+    bool gravity_ = true;
+    bool kinematic_ = false;
+    AxisFlags freezePosition_;
+    AxisFlags freezeRotation_;
     // Kept while the body is out of the world and applied when it joins.
     Vec3 velocity_{};
     Vec3 angularVelocity_{};

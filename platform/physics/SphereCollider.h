@@ -8,9 +8,15 @@
 
 class SphereCollider : public Collider {
 public:
-    float radius = 0.5f;
-    Vec3 center{};
+    float radius() const { return radius_; }
+    void setRadius(float radius);
+    Vec3 center() const { return center_; }
+    void setCenter(Vec3 center);
 
     static void describe(ClassBuilder<SphereCollider>& c);
     ColliderShape shape() const override;
+
+private:
+    float radius_ = 0.5f;
+    Vec3 center_{};
 };

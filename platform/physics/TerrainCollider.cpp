@@ -57,6 +57,7 @@ bool TerrainCollider::setHeights(HeightGrid grid, std::string& error) {
     }
     if (!checkRows(grid, error)) return false;
     heights_ = std::make_shared<const HeightGrid>(std::move(grid));
+    fieldsChanged();
     return true;
 }
 

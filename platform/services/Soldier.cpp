@@ -64,8 +64,8 @@ REGISTER_COMPONENT(Soldier);
 void Soldier::onFirstTick() {
     if (!target) target = World::get().findByTag(targetTag);
     if (CapsuleCollider* body = object().get<CapsuleCollider>()) {
-        standingHeight_ = body->height;
-        standingCenter_ = body->center;
+        standingHeight_ = body->height();
+        standingCenter_ = body->center();
     }
     if (model) standingModelScale_ = model->localScale();
 }
@@ -256,7 +256,8 @@ void Soldier::setCrouched(bool down) {
     }
     CapsuleCollider* body = object().get<CapsuleCollider>();
     if (!body || standingHeight_ <= 0.0f) return;
-    body->height = down ? standingHeight_ * kCrouchedShare : standingHeight_;
-    body->center = standingCenter_;
-    body->center.y -= (standingHeight_ - body->height) * 0.5f;
+    body->setHeight(down ? standingHeight_ * kCrouchedShare : standingHeight_);
+    Vec3 center = standingCenter_;
+    center.y -= (standingHeight_ - body->height()) * 0.5f;
+    body->setCenter(center);
 }

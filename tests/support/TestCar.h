@@ -25,7 +25,7 @@ struct TestCar {
         for (int i = 0; float(i) * kTile < length; ++i) {
             SceneObject* tile = World::get().createObject("Track" + std::to_string(i));
             tile->setPosition({0, -0.5f, float(i) * kTile - 50.0f + kTile * 0.5f});
-            tile->add<BoxCollider>()->size = {60.0f, 1.0f, kTile};
+            tile->add<BoxCollider>()->setSize({60.0f, 1.0f, kTile});
         }
     }
 
@@ -35,10 +35,10 @@ struct TestCar {
         car.root = world.createObject("Car");
         car.root->setPosition(at);
         BoxCollider* shell = car.root->add<BoxCollider>();
-        shell->size = {1.8f, 0.5f, 4.0f};
-        shell->center = {0, 0.35f, 0};
+        shell->setSize({1.8f, 0.5f, 4.0f});
+        shell->setCenter({0, 0.35f, 0});
         car.body = car.root->add<RigidBody>();
-        car.body->mass = 1200.0f;
+        car.body->setMass(1200.0f);
         car.body->angularDrag = 0.05f;
         car.body->setCenterOfMass({0, 0.1f, 0.0f});
         const Vec3 places[4] = {{-0.8f, 0, 1.3f}, {0.8f, 0, 1.3f}, {-0.8f, 0, -1.3f}, {0.8f, 0, -1.3f}};

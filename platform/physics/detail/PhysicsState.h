@@ -3,12 +3,14 @@
 // public header includes this file.
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/LayerMask.h"
@@ -46,6 +48,7 @@ BuiltShape buildShape(const ColliderShape& scaled, bool solidHull);
 btTransform shapeOffset(const ColliderShape& scaled);
 
 struct BodyState;
+class RestingWorld;
 
 struct ColliderState {
     Collider* collider = nullptr;
@@ -65,6 +68,7 @@ struct ColliderState {
     std::uint64_t flushVersion = kNeverSynced;
     // Counts its library objects: a pair kept asleep is valid only while both sides keep theirs.
     std::uint32_t presence = 0;
+    bool changeListed = false;  // a setter listed it for the next flush
     // Its place among the static objects waiting to join the library world, if it waits.
     std::size_t joinSlot = kNotWaiting;
     static constexpr std::size_t kNotWaiting = ~std::size_t(0);
@@ -99,6 +103,8 @@ struct BodyState {
     bool awakeAtStep = false;
     std::uint64_t syncedVersion = kNeverSynced;
     std::uint32_t presence = 0;  // as ColliderState::presence, for its parts
+    bool hasDormantPairs = false;  // may have touching pairs put out of the report walk
+    bool changeListed = false;     // a setter listed it for the next flush
     // Velocities as the step began, for the speed at which contacts meet.
     btVector3 stepLinear{0, 0, 0}, stepAngular{0, 0, 0}, stepCenter{0, 0, 0};
     btVector3 pendingAngularAcceleration{0, 0, 0};
@@ -191,8 +197,11 @@ struct WorldState {
     float jointAngle(JointState& j) const;
 
     // Brings the library up to date with the scene: changed fields, changed
-    // hierarchy, transforms that code moved. Every step starts here.
+    // hierarchy, transforms that code moved. Every step starts here. Only
+    // what setters listed and what sits at or below a moved object is looked at.
     void flush();
+    void colliderChanged(ColliderState& c);
+    void bodyChanged(BodyState& b);
     // Queries catch up once per frame and after each step (and with colliders
     // that joined since): polling every collider for every query would cost
     // more than the queries.
@@ -251,6 +260,34 @@ struct WorldState {
 
 private:
     void createLibraryWorld();
+    // The engine's side of a body's step: drag, pending spin, and the
+    // velocities contacts are measured with.
+    void beginStep(BodyState& b, float seconds);
+    RestingWorld* resting_ = nullptr;
+    float stepSeconds_ = 0.0f;
+    // Awake as the last step began; put to sleep by hand since.
+    std::vector<BodyState*> awake_, handSlept_;
+
+public:
+    // RigidBody::sleep: the body's step values are taken afresh at the next step.
+    void handSlept(BodyState& b);
+
+private:
+    // The colliders and bodies a flush looks at, each once, in joining order.
+    void collectDue();
+    enum class PhysicsKind { Collider, Body, Neither };
+    PhysicsKind physicsKindOf(const Component& c);
+    std::vector<std::pair<const std::type_info*, PhysicsKind>> kinds_;
+    // Sorted by serial, duplicates dropped; most lists arrive sorted already.
+    template <class State>
+    static void inJoiningOrder(std::vector<State*>& states) {
+        auto bySerial = [](const State* x, const State* y) { return x->serial < y->serial; };
+        if (!std::is_sorted(states.begin(), states.end(), bySerial)) std::sort(states.begin(), states.end(), bySerial);
+        states.erase(std::unique(states.begin(), states.end()), states.end());
+    }
+    std::vector<ColliderState*> changedColliders_, dueColliders_;
+    std::vector<BodyState*> changedBodies_, dueBodies_;
+    std::vector<SceneObject*> movedObjects_;
     void destroyLibraryWorld();
     BodyState* bodyFor(const Collider& c) const;
     static void collectColliders(SceneObject& o, std::vector<ColliderState*>& out);
@@ -284,6 +321,22 @@ private:
     void gatherAwakePoints();
     // A pair no new point was found for: kept while both sides slept through the step, else ended.
     void carryOrEnd(PairTouch& pair);
+    // Pairs that slept through a step with no one asking "stay" leave the
+    // walk, in no order, until a side wakes, its library objects change, an
+    // ignore is set or components come or go; then they are walked again.
+    bool staysDormant(PairTouch& pair) const;
+    void putToSleep(const PairTouch& pair);
+    void reviveDormant();
+    void bumpPresence(std::uint32_t& presence) {
+        ++presence;
+        ++presenceChanges_;
+    }
+    std::vector<PairTouch> dormant_;
+    std::vector<PairTouch> waking_;
+    std::vector<BodyState*> wokeWithDormant_;
+    std::uint64_t presenceChanges_ = 0, presenceSeen_ = 0;
+    std::uint64_t dormantStayVersion_ = 0;
+    bool dormantDue_ = false;
     void report(Phase phase, PairTouch& pair);
     bool stayWanted(PairTouch& pair) const;
     void deliverSide(const Report& r, bool forA);

@@ -134,7 +134,7 @@ TEST_F(ExplosionMessagesTest, EveryColliderInRangeIsHurtOnceWithItsOwnDistance) 
     SceneObject* truck = world.createObject("Truck");
     truck->add<ExplosionDamageProbe>();
     const Vec3 centres[] = {{0, 0, 0}, {3, 0, 0}, {0, 0, 4.5f}};  // unit boxes: nearest faces at 0, 2.5 and 4
-    for (Vec3 centre : centres) truck->add<BoxCollider>()->center = centre;
+    for (Vec3 centre : centres) truck->add<BoxCollider>()->setCenter(centre);
     explode("explosionadvanced");
     const std::vector<Received> expected = {
         {"Truck", "ApplyDamage", 100}, {"Truck", "ApplyDamage", 50}, {"Truck", "ApplyDamage", 20}};

@@ -21,16 +21,16 @@ TEST_F(BeastAITest, BiteOnASilentSourcePlaysAtItsOwnLevel) {
     SoundRecord::instance().clear();
     SceneObject* ground = world.createObject("Ground");
     ground->setPosition({0, -0.5f, 0});
-    ground->add<BoxCollider>()->size = {40, 1, 40};
+    ground->add<BoxCollider>()->setSize({40, 1, 40});
     SceneObject* player = world.createObject("Player");
     player->setTag("Player");
     player->setPosition({0, 0.9f, 1.2f});
-    player->add<CapsuleCollider>()->radius = 0.4f;
+    player->add<CapsuleCollider>()->setRadius(0.4f);
 
     SceneObject* beast = world.createObject("Beast");
     beast->setPosition({0, 0.4f, 0});
-    beast->add<BoxCollider>()->size = {0.6f, 0.8f, 1.3f};
-    beast->add<RigidBody>()->mass = 120;
+    beast->add<BoxCollider>()->setSize({0.6f, 0.8f, 1.3f});
+    beast->add<RigidBody>()->setMass(120);
     beast->add<AudioSource>()->volume = 0.0f;
     auto* ai = beast->add<BeastAI>();
     auto bite = std::make_shared<AudioClip>();

@@ -19,13 +19,13 @@ protected:
     RigidBody* box(const char* name, Vec3 at, Vec3 size = {0.2f, 0.2f, 0.2f}) {
         SceneObject* o = world.createObject(name);
         o->setPosition(at);
-        o->add<BoxCollider>()->size = size;
+        o->add<BoxCollider>()->setSize(size);
         return o->add<RigidBody>();
     }
     void ground() {
         SceneObject* o = world.createObject("Ground");
         o->setPosition({0, -0.5f, 0});
-        o->add<BoxCollider>()->size = {40, 1, 40};
+        o->add<BoxCollider>()->setSize({40, 1, 40});
     }
 };
 
@@ -80,12 +80,12 @@ TEST_F(PhysicsJointTest, HingeLimitStopsTheTurn) {
 TEST_F(PhysicsJointTest, ConnectedBodiesFallTogether) {
     ground();
     RigidBody* torso = box("Torso", {0, 3, 0}, {0.5f, 0.7f, 0.3f});
-    torso->mass = 30;
+    torso->setMass(30);
     SceneObject* head = world.createObject("Head", &torso->object());
     head->setLocalPosition({0, 0.6f, 0});
-    head->add<SphereCollider>()->radius = 0.18f;
+    head->add<SphereCollider>()->setRadius(0.18f);
     RigidBody* headBody = head->add<RigidBody>();
-    headBody->mass = 5;
+    headBody->setMass(5);
     auto* neck = torso->object().add<ConeTwistJoint>();
     neck->connectedBody = headBody;
     neck->anchor = {0, 0.4f, 0};
@@ -105,7 +105,7 @@ TEST_F(PhysicsJointTest, BodyRebuildKeepsTheJoint) {
     hinge->limited = false;
     bob->setVelocity({0, 0, 2});
     run(20);
-    bob->object().add<SphereCollider>()->radius = 0.3f;
+    bob->object().add<SphereCollider>()->setRadius(0.3f);
     run(30);
     EXPECT_TRUE(hinge->linked());
     EXPECT_NEAR(distance(bob->object().position(), {0, 6, 0}), 1.0f, 0.03f);
@@ -114,8 +114,8 @@ TEST_F(PhysicsJointTest, BodyRebuildKeepsTheJoint) {
 // The connected body going lets the joint go; what is left falls freely.
 TEST_F(PhysicsJointTest, DestroyedConnectedBodyUnlinks) {
     RigidBody* upper = box("Upper", {0, 5, 0});
-    upper->gravity = false;
-    upper->kinematic = true;
+    upper->setGravity(false);
+    upper->setKinematic(true);
     RigidBody* lower = box("Lower", {0, 4, 0});
     auto* link = lower->object().add<ConeTwistJoint>();
     link->connectedBody = upper;

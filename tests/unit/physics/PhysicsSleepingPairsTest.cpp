@@ -53,7 +53,7 @@ protected:
         SceneObject* floor = world.createObject("Floor");
         floor->setPosition({0, -0.5f, 0});
         ground = floor->add<BoxCollider>();
-        ground->size = {20, 1, 20};
+        ground->setSize({20, 1, 20});
         crate = world.createObject("Crate");
         crate->setPosition({0, 0.5f, 0});
         crate->add<BoxCollider>();
@@ -94,7 +94,7 @@ TEST_F(PhysicsSleepingPairsTest, ASleepingPairEndsWhenIgnoredOrWhenASideIsRebuil
     ASSERT_TRUE(body->sleeping());
     EXPECT_EQ(edges->begins, 1);
     // The floor is made anew under the sleeping crate: the old pair is gone.
-    ground->size = {30, 1, 30};
+    ground->setSize({30, 1, 30});
     run(2);
     EXPECT_EQ(edges->ends, 2);
 }

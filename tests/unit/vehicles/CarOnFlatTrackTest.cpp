@@ -73,8 +73,8 @@ TEST_F(CarOnFlatTrackTest, ATriggerUnderTheWheelsIsNotGround) {
     SceneObject* zone = world.createObject("Zone");
     zone->setPosition({0, 0.2f, 0});
     BoxCollider* box = zone->add<BoxCollider>();
-    box->size = {10, 0.4f, 10};
-    box->trigger = true;
+    box->setSize({10, 0.4f, 10});
+    box->setTrigger(true);
     run(150);
     for (Wheel* w : car.wheels) EXPECT_NEAR(w->compression, 0.5f, 0.05f);
 }

@@ -17,7 +17,7 @@ protected:
         PhysicsTestWorld::SetUp();
         SceneObject* o = world.createObject("Helicopter");
         o->add<BoxCollider>();
-        o->add<RigidBody>()->mass = 450;
+        o->add<RigidBody>()->setMass(450);
         heli = o->add<HelicopterController>();
         run(1);
     }

@@ -43,7 +43,7 @@ protected:
     SceneObject* box(const char* name, Vec3 at, Vec3 size) {
         SceneObject* o = world.createObject(name);
         o->setPosition(at);
-        o->add<BoxCollider>()->size = size;
+        o->add<BoxCollider>()->setSize(size);
         return o;
     }
     // A 20 x 20 floor with its top at y = 0 and a wall across the middle.

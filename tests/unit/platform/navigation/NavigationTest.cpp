@@ -30,7 +30,7 @@ protected:
         SceneObject* o = world.createObject(name);
         o->setPosition(at);
         auto* b = o->add<BoxCollider>();
-        b->size = size;
+        b->setSize(size);
         return b;
     }
     // A 20 x 20 floor with its top at y = 0 and a 2 x 2 x 6 wall across the middle.

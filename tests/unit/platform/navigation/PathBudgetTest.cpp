@@ -79,7 +79,7 @@ protected:
         world.setFrameTime(1.0 / 50.0);
         SceneObject* floor = world.createObject("Floor");
         floor->setPosition({0, -0.5f, 0});
-        floor->add<BoxCollider>()->size = {40, 1, 40};
+        floor->add<BoxCollider>()->setSize({40, 1, 40});
     }
     void TearDown() override { world.reset(); }
 

@@ -24,7 +24,7 @@ protected:
     SceneObject* ground() {
         SceneObject* o = world.createObject("Ground");
         o->setPosition({0, -0.5f, 0});
-        o->add<BoxCollider>()->size = {40, 1, 40};
+        o->add<BoxCollider>()->setSize({40, 1, 40});
         return o;
     }
     RigidBody* ball(const char* name, Vec3 at, bool withGravity = true) {
@@ -32,13 +32,13 @@ protected:
         o->setPosition(at);
         o->add<SphereCollider>();
         auto* body = o->add<RigidBody>();
-        body->gravity = withGravity;
+        body->setGravity(withGravity);
         return body;
     }
     RigidBody* crate(const char* name, Vec3 at, Vec3 size) {
         SceneObject* o = world.createObject(name);
         o->setPosition(at);
-        o->add<BoxCollider>()->size = size;
+        o->add<BoxCollider>()->setSize(size);
         return o->add<RigidBody>();
     }
 };
@@ -78,7 +78,7 @@ TEST_F(PhysicsBodyTest, ForceModesChangeVelocityAsTheyShould) {
     for (const Case& c : cases) {
         world.reset();
         RigidBody* b = ball("Pushed", {0, 10, 0}, false);
-        b->mass = 2.0f;
+        b->setMass(2.0f);
         b->addForce({1, 0, 0}, c.mode);
         run(1);
         EXPECT_NEAR(b->velocity().x, c.expected, 1e-5f) << "mode " << int(c.mode);
@@ -101,7 +101,7 @@ TEST_F(PhysicsBodyTest, FrozenRotationStaysUprightWhenPushedOffCentre) {
     ground();
     RigidBody* free = crate("Free", {-3, 1, 0}, {1, 2, 1});
     RigidBody* upright = crate("Upright", {3, 1, 0}, {1, 2, 1});
-    upright->freezeRotation = AxisFlags::all();
+    upright->setFreezeRotation(AxisFlags::all());
     run(10);
     for (RigidBody* b : {free, upright})
         b->addForceAtPosition({0, 0, 400}, b->object().position() + Vec3{0, 0.9f, 0}, ForceMode::Force);
@@ -113,7 +113,7 @@ TEST_F(PhysicsBodyTest, FrozenRotationStaysUprightWhenPushedOffCentre) {
 
 TEST_F(PhysicsBodyTest, FrozenPositionAxesHoldAgainstGravityAndPushes) {
     RigidBody* b = ball("Rail", {0, 5, 0});
-    b->freezePosition = {false, true, true};
+    b->setFreezePosition({false, true, true});
     b->addForce({1, 1, 1}, ForceMode::VelocityChange);
     run(25);
     EXPECT_EQ(b->object().position().y, 5.0f);
@@ -145,7 +145,7 @@ TEST_F(PhysicsBodyTest, UpwardsModifierLiftsWhatTheExplosionThrows) {
 TEST_F(PhysicsBodyTest, KinematicBodyFollowsItsObjectAndPushesOthers) {
     ground();
     RigidBody* pusher = crate("Pusher", {-3, 1, 0}, {1, 2, 4});
-    pusher->kinematic = true;
+    pusher->setKinematic(true);
     RigidBody* pushed = crate("Pushed", {0, 0.5f, 0}, {1, 1, 1});
     run(5);
     for (int i = 0; i < 50; ++i) {
@@ -194,9 +194,9 @@ TEST_F(PhysicsBodyTest, CentreOfMassComesFromTheCollidersUntilSet) {
     SceneObject* o = world.createObject("Hammer");
     o->setPosition({0, 10, 0});
     auto* head = o->add<BoxCollider>();
-    head->center = {0, 1, 0};
+    head->setCenter({0, 1, 0});
     auto* body = o->add<RigidBody>();
-    body->gravity = false;
+    body->setGravity(false);
     EXPECT_NEAR(distance(body->centerOfMass(), {0, 1, 0}), 0.0f, 1e-5f);
     EXPECT_NEAR(distance(body->worldCenterOfMass(), {0, 11, 0}), 0.0f, 1e-5f);
     body->setCenterOfMass({0, 0.5f, 0});
@@ -218,7 +218,7 @@ TEST_F(PhysicsBodyTest, ABodyOfOneColliderStaysItsCollidersAsTheyChange) {
     EXPECT_EQ(hit.body, body);
     EXPECT_NEAR(hit.distance, 4.0f, 0.02f);
 
-    box->size = {1, 2, 1};
+    box->setSize({1, 2, 1});
     run(50);
     EXPECT_NEAR(body->object().position().y, 1.0f, 0.02f);
     ASSERT_TRUE(Physics::raycast({0, 5, 0}, {0, -1, 0}, hit));
@@ -228,7 +228,7 @@ TEST_F(PhysicsBodyTest, ABodyOfOneColliderStaysItsCollidersAsTheyChange) {
     lid->setParent(&body->object(), false);
     lid->setLocalPosition({0, 1.25f, 0});
     auto* lidBox = lid->add<BoxCollider>();
-    lidBox->size = {1, 0.5f, 1};
+    lidBox->setSize({1, 0.5f, 1});
     run(50);
     EXPECT_GT(body->centerOfMass().y, 0.1f);
     EXPECT_NEAR(body->object().position().y, 1.0f, 0.03f);
@@ -246,7 +246,7 @@ TEST_F(PhysicsBodyTest, ABodyOfOneColliderStaysItsCollidersAsTheyChange) {
 
 TEST_F(PhysicsBodyTest, InertiaTensorIsComputedAndCanBeScaled) {
     RigidBody* b = ball("Spinner", {0, 10, 0}, false);
-    b->mass = 2.0f;
+    b->setMass(2.0f);
     const float solidBall = 0.4f * 2.0f * 0.5f * 0.5f;
     EXPECT_NEAR(distance(b->inertiaTensor(), {solidBall, solidBall, solidBall}), 0.0f, 1e-5f);
     b->setInertiaTensor(b->inertiaTensor() * 4.0f);
@@ -285,7 +285,7 @@ TEST_F(PhysicsBodyTest, FieldWritesByNameReachTheBody) {
     run(1);
     EXPECT_NEAR(b->object().position().z, 3.0f * kStep, 1e-5f);
     ASSERT_TRUE(info.field("freezePosition")->set(b, Value("[true, false, false]"), error)) << error;
-    EXPECT_EQ(b->freezePosition, (AxisFlags{true, false, false}));
+    EXPECT_EQ(b->freezePosition(), (AxisFlags{true, false, false}));
     const Value flags = info.field("freezePosition")->get(b);
     ASSERT_TRUE(flags.is<ValueList>());
     EXPECT_EQ(flags.as<ValueList>().size(), 3u);

@@ -55,10 +55,10 @@ TEST_F(PhysicsColliderTest, CapsuleFollowsAxisHeightRadiusAndCentreChangedAtRunT
         {CapsuleAxis::Y, 0.5f, 0.5f, {}, {0, 5, 0}, {0, -1, 0}, 4.5f},   // shorter than its caps: a ball
     };
     for (const Case& c : cases) {
-        capsule->axis = c.axis;
-        capsule->height = c.height;
-        capsule->radius = c.radius;
-        capsule->center = c.center;
+        capsule->setAxis(c.axis);
+        capsule->setHeight(c.height);
+        capsule->setRadius(c.radius);
+        capsule->setCenter(c.center);
         Physics::catchUpWithScene();
         EXPECT_NEAR(surfaceDistance(c.from, c.direction), c.expected, 1e-3f)
             << "axis " << int(c.axis) << " height " << c.height << " radius " << c.radius;
@@ -68,7 +68,7 @@ TEST_F(PhysicsColliderTest, CapsuleFollowsAxisHeightRadiusAndCentreChangedAtRunT
 TEST_F(PhysicsColliderTest, ShapesTakeTheirObjectsScale) {
     SceneObject* o = at("Scaled", {0, 0, 0});
     auto* box = o->add<BoxCollider>();
-    box->center = {0, 1, 0};
+    box->setCenter({0, 1, 0});
     o->setLocalScale({2, 3, 1});
     Physics::catchUpWithScene();
     EXPECT_NEAR(surfaceDistance({0, 10, 0}, {0, -1, 0}), 10.0f - 4.5f, 1e-3f);  // centre 3, half height 1.5
@@ -82,12 +82,12 @@ TEST_F(PhysicsColliderTest, ShapesTakeTheirObjectsScale) {
 
 TEST_F(PhysicsColliderTest, TriggerLetsBodiesThroughAndSolidStopsThem) {
     auto* floor = at("Floor", {0, -0.5f, 0})->add<BoxCollider>();
-    floor->size = {10, 1, 10};
-    floor->trigger = true;
+    floor->setSize({10, 1, 10});
+    floor->setTrigger(true);
     RigidBody* ball = droppedBall({0, 2, 0});
     run(50);
     EXPECT_LT(ball->object().position().y, -1.0f);
-    floor->trigger = false;
+    floor->setTrigger(false);
     ball->object().setPosition({0, 2, 0});
     ball->setVelocity({});
     run(100);
@@ -116,7 +116,7 @@ TEST_F(PhysicsColliderTest, ColliderBelongsToTheNearestBodyAbove) {
 TEST_F(PhysicsColliderTest, PartOnAChildObjectMovesWithTheBody) {
     SceneObject* cart = at("Cart", {0, 5, 0});
     auto* body = cart->add<RigidBody>();
-    body->gravity = false;
+    body->setGravity(false);
     SceneObject* flag = world.createObject("Flag", cart);
     flag->setLocalPosition({0, 2, 0});
     flag->add<SphereCollider>();
@@ -136,7 +136,7 @@ TEST_F(PhysicsColliderTest, PartOnAChildObjectMovesWithTheBody) {
 TEST_F(PhysicsColliderTest, BoundsAndTheirClosestPoint) {
     SceneObject* o = at("Crate", {1, 2, 3});
     auto* box = o->add<BoxCollider>();
-    box->size = {2, 4, 6};
+    box->setSize({2, 4, 6});
     const Bounds b = box->bounds();
     EXPECT_NEAR(distance(b.min, {0, 0, 0}), 0.0f, 1e-4f);
     EXPECT_NEAR(distance(b.max, {2, 4, 6}), 0.0f, 1e-4f);
@@ -233,7 +233,7 @@ TEST_F(PhysicsColliderTest, TerrainHeightsFromTheSceneField) {
 
 TEST_F(PhysicsColliderTest, IgnoredPairStopsColliding) {
     auto* floor = at("Floor", {0, -0.5f, 0})->add<BoxCollider>();
-    floor->size = {10, 1, 10};
+    floor->setSize({10, 1, 10});
     RigidBody* ghost = droppedBall({0, 0.5f, 0});
     RigidBody* solid = droppedBall({3, 0.5f, 0});
     run(20);

@@ -26,7 +26,7 @@ protected:
         Log::instance().clear();
         SceneObject* ground = world.createObject("Ground");
         ground->setPosition({0, -0.5f, 0});
-        ground->add<BoxCollider>()->size = {60, 1, 60};
+        ground->add<BoxCollider>()->setSize({60, 1, 60});
     }
     void TearDown() override { world.reset(); }
 
@@ -39,7 +39,7 @@ protected:
         SceneObject* o = world.createObject(name);
         o->setPosition(at);
         auto* box = o->add<BoxCollider>();
-        box->size = size;
+        box->setSize(size);
         return box;
     }
     // Walks for `frames` frames at `velocity`, one simple move per frame.

@@ -32,7 +32,7 @@ protected:
         o->setPosition(at);
         o->setLayer(layer);
         auto* box = o->add<BoxCollider>();
-        box->size = size;
+        box->setSize(size);
         return box;
     }
     static std::vector<std::string> names(const std::vector<Collider*>& colliders) {
@@ -108,7 +108,7 @@ TEST_F(PhysicsQueryTest, LinecastStopsAtItsEnd) {
 
 TEST_F(PhysicsQueryTest, QueriesHitTriggersUnlessAskedToSkipThem) {
     BoxCollider* zone = wall("Zone", {3, 0, 0});
-    zone->trigger = true;
+    zone->setTrigger(true);
     wall("Solid", {6, 0, 0});
     RayHit hit;
     ASSERT_TRUE(Physics::raycast({0, 0, 0}, {1, 0, 0}, hit));
@@ -166,7 +166,7 @@ TEST_F(PhysicsQueryTest, StaticsChangedBeforeTheyJoinAreSeenAsTheyAreNow) {
     std::vector<BoxCollider*> row;
     for (int i = 0; i < 40; ++i) row.push_back(wall(("Post" + std::to_string(i)).c_str(), {2.0f + 2.0f * float(i), 0, 0}));
     for (int i = 0; i <= 10; ++i) row[std::size_t(i)]->setEnabled(false);
-    row[11]->size = {1, 0.2f, 4};  // now below the ray
+    row[11]->setSize({1, 0.2f, 4});  // now below the ray
     row[12]->object().setPosition({24, 0, 3});
     RayHit hit;
     ASSERT_TRUE(Physics::raycast({0, 0.5f, 0}, {1, 0, 0}, hit));
@@ -196,7 +196,7 @@ TEST_F(PhysicsQueryTest, CreatedCollidersAreSeenAtOnceAndMovesFromTheNextFrame) 
     EXPECT_FALSE(Physics::raycast({0, 0, 0}, {1, 0, 0}));
     EXPECT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}));
 
-    fresh->size = {1, 1, 10};  // a plain field write, caught up with on demand
+    fresh->setSize({1, 1, 10});  // written after the flush, caught up with on demand
     Physics::catchUpWithScene();
     ASSERT_TRUE(Physics::raycast({0, 0, 20}, {0, 0, -1}, hit));
     EXPECT_NEAR(hit.distance, 11.0f, 1e-4f);

@@ -69,7 +69,7 @@ protected:
         SceneObject* o = world.createObject("Floor");
         o->setTag("Ground");
         o->setPosition({0, -0.5f, 0});
-        o->add<BoxCollider>()->size = {20, 1, 20};
+        o->add<BoxCollider>()->setSize({20, 1, 20});
         return o;
     }
     SceneObject* ball(const char* name, Vec3 at, RigidBody** body = nullptr) {
@@ -85,14 +85,14 @@ protected:
 TEST_F(PhysicsReportTest, TriggerReportsEnterOnceAndExitOnceForABodyPassingThrough) {
     SceneObject* gate = world.createObject("Gate");
     auto* zone = gate->add<BoxCollider>();
-    zone->size = {4, 4, 1};
-    zone->trigger = true;
+    zone->setSize({4, 4, 1});
+    zone->setTrigger(true);
     auto* gateEars = gate->add<ReportRecorder>();
     RigidBody* body = nullptr;
     SceneObject* runner = ball("Runner", {0, 0, -5}, &body);
     runner->setTag("Player");
     auto* runnerEars = runner->add<ReportRecorder>();
-    body->gravity = false;
+    body->setGravity(false);
     body->setVelocity({0, 0, 5});
     run(100);  // 10 m: right through the gate
     EXPECT_EQ(gateEars->count("enter"), 1);
@@ -197,7 +197,7 @@ TEST_F(PhysicsReportTest, MoverWalkingThroughATriggerIsReported) {
     SceneObject* pickup = world.createObject("Pickup");
     pickup->setPosition({0, 1, 3});
     auto* zone = pickup->add<SphereCollider>();
-    zone->trigger = true;
+    zone->setTrigger(true);
     auto* ears = pickup->add<ReportRecorder>();
     SceneObject* player = world.createObject("Player");
     player->setPosition({0, 1.01f, 0});
@@ -215,8 +215,8 @@ TEST_F(PhysicsReportTest, StaticTriggerAndStaticColliderDoNotReport) {
     floor();
     SceneObject* zone = world.createObject("Zone");
     auto* box = zone->add<BoxCollider>();
-    box->size = {4, 4, 4};
-    box->trigger = true;
+    box->setSize({4, 4, 4});
+    box->setTrigger(true);
     auto* ears = zone->add<ReportRecorder>();
     run(5);
     EXPECT_TRUE(ears->heard.empty());
