@@ -441,14 +441,19 @@ private:
         }
     }
 
+    // The list only grows during a send (removals wait for the frame's end),
+    // but a handler that adds a component may move it: each component is
+    // read from it afresh after the handler before ran.
     template <class R, class Fn, class... V>
     static std::size_t runThrough(const Fn& fn, const Operation::ComponentList& list, std::size_t i, std::size_t end,
                                   const V... values) {
-        const ClassInfo* kind = &list[i]->classInfo();
+        Component* c = list[i].get();
+        const ClassInfo* kind = &c->classInfo();
         do {
-            run<R>(fn, *list[i], values...);
-            ++i;
-        } while (i < end && i < list.size() && &list[i]->classInfo() == kind);
+            run<R>(fn, *c, values...);
+            if (++i == end) break;
+            c = list[i].get();
+        } while (&c->classInfo() == kind);
         return i;
     }
 

@@ -68,8 +68,9 @@ struct Operation {
     // `first` until the class changes or `end`, as a plain function over a
     // copy of the registered callable kept in `target`: one indirect call per
     // run, the handler called directly inside it, the argument converted once.
-    // Reads the list afresh each time, as a handler may add components.
-    // Returns where the run ended; null when the callable does not fit.
+    // Reads the list afresh each time, as a handler may add components;
+    // `end` is at most the list's size. Returns where the run ended; null
+    // when the callable does not fit.
     using ComponentList = std::vector<std::unique_ptr<Component>>;
     using DeliverRun = std::size_t (*)(const void* target, const ComponentList&, std::size_t first, std::size_t end,
                                        const MessageArg&);

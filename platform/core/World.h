@@ -264,11 +264,12 @@ private:
 
 inline bool World::deliver(SceneObject& object, const MessageName& message, const MessageArg& arg) {
     if (!object.activeInHierarchy()) return false;
-    // Handlers may add components; visit the ones present now.
+    // Handlers may add components; visit the ones present now. None is
+    // removed before the frame's end.
     const auto& list = object.components_;
     const std::size_t count = list.size();
     bool any = false;
-    for (std::size_t i = 0; i < count && i < list.size();) {
+    for (std::size_t i = 0; i < count;) {
         const Operation* op = list[i]->class_->operation(message);  // by number, resolved once per class
         if (op && op->deliverRun) {
             any = true;
