@@ -524,8 +524,8 @@ bool registerComponent(const char* name) {
 // GCC reports the conversion in callOwnFunction as a pedantic one, at the
 // `op<&T::X>` line of the class table (where the constant comes from), and a
 // pragma counts only around that line: pedantic warnings are off from here
-// to the first REGISTER_COMPONENT, which puts them back. Keep a final class's
-// table above its REGISTER_COMPONENT, in its own .cpp.
+// to the file's first REGISTER_COMPONENT, which puts them back. A final
+// class's table goes above that first registration.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic"
 #define THICKET_END_OF_TABLE _Pragma("GCC diagnostic pop") static_assert(true)
