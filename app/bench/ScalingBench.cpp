@@ -12,6 +12,7 @@
 #include "platform/navigation/NavAgent.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/TerrainCollider.h"
@@ -160,6 +161,8 @@ void LoadOfObjects(benchmark::State& state) {
         state.ResumeTiming();
         auto scene = SceneLoader::loadText(text, "boxes.scene.json");
         World::get().startScene(*scene);
+        // As the first frame does: the physics world takes in what the scene made.
+        Physics::catchUpWithScene();
         state.PauseTiming();
         World::get().reset();
         state.ResumeTiming();

@@ -223,8 +223,11 @@ fs::path prefsFolder(const Options& o) { return o.prefs.empty() ? Prefs::default
 // The build list, assets/build.json: a JSON list of scene files in build order.
 bool readBuildList() {
     try {
-        for (auto& scene : loadBuildList((fs::path(assetsFolder()) / "build.json").string()))
-            World::get().addBuildScene(std::move(scene));
+        // Each scene is read when it is first played: a start reads one level, not all of them.
+        for (BuildListEntry& entry : listBuildScenes((fs::path(assetsFolder()) / "build.json").string())) {
+            if (entry.scene) World::get().addBuildScene(std::move(entry.scene));
+            else World::get().addBuildScene(std::move(entry.file), std::move(entry.name), entry.buildIndex);
+        }
     } catch (const LoadError& e) {
         std::cerr << e.what() << "\n";
         return false;
@@ -254,7 +257,9 @@ bool startGame(const Options& o, const char* argv0) {
     setAssetFailuresFatal(!o.scenario.empty());
     Random::instance().seed(o.seed.value_or(1));
     Prefs::instance().open(prefsFolder(o));
-    // A level whose geometry is unchanged reads its navigation mesh instead of baking it.
+    // A level whose geometry is unchanged reads its navigation mesh instead of
+    // baking it: the one baked with the build (a shipped level), else the user's cache.
+    NavMesh::instance().setShippedFolder(NavMesh::defaultShippedFolder());
     NavMesh::instance().setCacheFolder(NavMesh::defaultCacheFolder());
     return readBuildList() && startScene(o);
 }

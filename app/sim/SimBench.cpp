@@ -1,7 +1,8 @@
 // thicket-sim --bench LEVEL [--frames N] [--assets DIR] [--nav-cache DIR|none]:
 // plays a level headless, with no input, and prints what a frame costs part by
 // part (median and 99th percentile), the load time (navigation bake included,
-// or its mesh read from the cache folder, as the game does) and the peak memory.
+// or its mesh read from the meshes shipped with the build or from the cache
+// folder, as the game does; "none" reads neither) and the peak memory.
 #include "app/sim/SimBench.h"
 
 #include <sys/resource.h>
@@ -42,6 +43,7 @@ struct BenchOptions {
     int frames = kDefaultFrames;
     std::string assets;
     std::filesystem::path navCache = NavMesh::defaultCacheFolder();
+    std::filesystem::path navShipped = NavMesh::defaultShippedFolder();
 };
 
 bool parse(int argc, char** argv, BenchOptions& o, std::string& error) {
@@ -62,6 +64,7 @@ bool parse(int argc, char** argv, BenchOptions& o, std::string& error) {
         } else if (arg == "--nav-cache" && hasValue) {
             const std::string_view v = argv[++i];
             o.navCache = v == "none" ? std::filesystem::path() : std::filesystem::path(v);
+            if (v == "none") o.navShipped.clear();
         } else {
             error = "unknown or incomplete option \"" + std::string(arg) + "\"";
             return false;
@@ -101,7 +104,7 @@ struct Part {
     std::vector<double> seconds;
 };
 
-void print(const std::vector<Part>& parts, int frames, double loadSeconds, double bakeSeconds, bool fromCache) {
+void print(const std::vector<Part>& parts, int frames, double loadSeconds, double bakeSeconds, const char* meshFrom) {
     std::printf("%-18s %10s %10s\n", "per frame (ms)", "median", "p99");
     for (const Part& p : parts)
         std::printf("%-18s %10.3f %10.3f\n", p.name, percentile(p.seconds, 0.5) * 1e3, percentile(p.seconds, 0.99) * 1e3);
@@ -109,7 +112,7 @@ void print(const std::vector<Part>& parts, int frames, double loadSeconds, doubl
     getrusage(RUSAGE_SELF, &usage);
     std::printf("frames             %10d\n", frames);
     std::printf("load (ms)          %10.1f   (parse and build, then the navigation %s: %.1f)\n", loadSeconds * 1e3,
-                fromCache ? "mesh read from the cache" : "bake", bakeSeconds * 1e3);
+                meshFrom, bakeSeconds * 1e3);
     std::printf("peak memory (MB)   %10.1f\n", double(usage.ru_maxrss) / 1024.0);
 }
 
@@ -155,6 +158,7 @@ int runSimBench(int argc, char** argv) {
         world.startScene(*scene);
         const auto built = std::chrono::steady_clock::now();
         NavMesh::instance().setCacheFolder(options.navCache);
+        NavMesh::instance().setShippedFolder(options.navShipped);
         NavMesh::instance().bake();
         const auto baked = std::chrono::steady_clock::now();
         loadSeconds = std::chrono::duration<double>(baked - start).count();
@@ -184,6 +188,8 @@ int runSimBench(int argc, char** argv) {
     }
     world.setProfiling(false);
     std::printf("level \"%s\"\n", options.level.c_str());
-    print(parts, options.frames, loadSeconds, bakeSeconds, NavMesh::instance().lastBakeFromCache());
+    const NavMesh& mesh = NavMesh::instance();
+    print(parts, options.frames, loadSeconds, bakeSeconds,
+          mesh.lastBakeShipped() ? "mesh read from the shipped meshes" : mesh.lastBakeFromCache() ? "mesh read from the cache" : "bake");
     return 0;
 }

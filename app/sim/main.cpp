@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/sim/DemoRun.h"
+#include "app/sim/NavBake.h"
 #include "app/sim/SceneCheck.h"
 #include "app/sim/SimBench.h"
 #include "app/sim/Soak.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv) {
     if (isSoakCommand(argc, argv)) return runSoakCommand(argc, argv);
+    if (isNavBakeCommand(argc, argv)) return runNavBake(argc, argv);
     if (argc > 1 && std::string(argv[1]) == "--demo") {
         Engine engine;
         return runDemo(argc, argv);

@@ -47,3 +47,23 @@ bool readImage(const std::string& file, Image& image, std::string& error) {
     stbi_image_free(pixels);
     return true;
 }
+
+Image halveImage(const Image& image) {
+    Image half;
+    half.width = std::max(1, image.width / 2);
+    half.height = std::max(1, image.height / 2);
+    half.rgba.resize(std::size_t(half.width) * std::size_t(half.height) * kRgba);
+    const int stepX = image.width > 1 ? 2 : 1, stepY = image.height > 1 ? 2 : 1;
+    const int count = stepX * stepY;
+    for (int y = 0; y < half.height; ++y)
+        for (int x = 0; x < half.width; ++x)
+            for (int c = 0; c < kRgba; ++c) {
+                int sum = 0;
+                for (int dy = 0; dy < stepY; ++dy)
+                    for (int dx = 0; dx < stepX; ++dx)
+                        sum += image.rgba[(std::size_t(y * stepY + dy) * std::size_t(image.width) + std::size_t(x * stepX + dx)) * kRgba + std::size_t(c)];
+                half.rgba[(std::size_t(y) * std::size_t(half.width) + std::size_t(x)) * kRgba + std::size_t(c)] =
+                    static_cast<unsigned char>((sum + count / 2) / count);
+            }
+    return half;
+}

@@ -579,19 +579,39 @@ bool World::send(SceneObject& to, const Name& message, const MessageArg& arg, Re
 
 // ---------------------------------------------------------------- scenes
 
-void World::addBuildScene(std::shared_ptr<const SceneDefinition> scene) { buildScenes_.push_back(std::move(scene)); }
+void World::addBuildScene(std::shared_ptr<const SceneDefinition> scene) {
+    BuildScene entry{scene->file(), scene->name(), scene->buildIndex(), nullptr, false};
+    entry.scene = std::move(scene);
+    buildScenes_.push_back(std::move(entry));
+}
+
+void World::addBuildScene(std::string file, std::string name, int buildIndex) {
+    buildScenes_.push_back({std::move(file), std::move(name), buildIndex, nullptr, false});
+}
 
 void World::clearBuildScenes() { buildScenes_.clear(); }
 
+const SceneDefinition* World::loaded(BuildScene& entry) const {
+    if (entry.scene || entry.broken) return entry.scene.get();
+    try {
+        entry.scene = SceneLoader::loadFile(entry.file);
+    } catch (const LoadError& e) {
+        Log::instance().error(e.what());
+        entry.broken = true;
+        return nullptr;
+    }
+    return entry.scene.get();
+}
+
 const SceneDefinition* World::buildScene(std::string_view name) const {
-    for (auto& s : buildScenes_)
-        if (s->name() == name) return s.get();
+    for (BuildScene& s : buildScenes_)
+        if (s.name == name) return loaded(s);
     return nullptr;
 }
 
 const SceneDefinition* World::buildScene(int index) const {
-    for (auto& s : buildScenes_)
-        if (s->buildIndex() == index) return s.get();
+    for (BuildScene& s : buildScenes_)
+        if (s.buildIndex == index) return loaded(s);
     return nullptr;
 }
 

@@ -133,6 +133,9 @@ public:
 
     // Scenes.
     void addBuildScene(std::shared_ptr<const SceneDefinition> scene);
+    // A scene known by its name and index, read from its file when first asked
+    // for; a file that turns out broken is logged and the scene is not there.
+    void addBuildScene(std::string file, std::string name, int buildIndex);
     void clearBuildScenes();
     const SceneDefinition* buildScene(std::string_view name) const;
     const SceneDefinition* buildScene(int buildIndex) const;
@@ -238,7 +241,14 @@ private:
     std::vector<Ref<SceneObject>> pendingDestroys_;
     std::vector<Ref<Component>> pendingComponentDestroys_;
 
-    std::vector<std::shared_ptr<const SceneDefinition>> buildScenes_;
+    struct BuildScene {
+        std::string file, name;
+        int buildIndex = 0;
+        std::shared_ptr<const SceneDefinition> scene;  // null until first asked for
+        bool broken = false;                            // its file was refused (and logged) once
+    };
+    const SceneDefinition* loaded(BuildScene& entry) const;
+    mutable std::vector<BuildScene> buildScenes_;
     const SceneDefinition* pendingScene_ = nullptr;
     std::vector<PendingLoad> backgroundLoads_;
     std::string sceneName_;

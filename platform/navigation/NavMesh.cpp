@@ -67,7 +67,7 @@ NavMesh::~NavMesh() = default;
 
 bool NavMesh::bake() {
     attempted_ = true;
-    fromCache_ = false;
+    fromCache_ = fromShipped_ = false;
     query_.reset();
     navigation_detail::BakeSettings s;
     s.agentRadius = settings_.agentRadius;
@@ -77,11 +77,15 @@ bool NavMesh::bake() {
     s.cellSize = settings_.cellSize;
     const TriangleMesh surfaces = PhysicsWorld::instance().staticSurfaces();
     navigation_detail::CacheKey key;
-    if (!cacheFolder_.empty() && !surfaces.empty()) {
+    if ((!cacheFolder_.empty() || !shippedFolder_.empty()) && !surfaces.empty()) {
         key = navigation_detail::cacheKeyOf(surfaces, s);
-        if (dtNavMesh* kept = navigation_detail::loadNavMesh(navigation_detail::readCachedMesh(cacheFolder_, key))) {
+        for (const std::filesystem::path* folder : {&shippedFolder_, &cacheFolder_}) {
+            if (folder->empty()) continue;
+            dtNavMesh* kept = navigation_detail::loadNavMesh(navigation_detail::readCachedMesh(*folder, key));
+            if (!kept) continue;
             query_ = std::make_unique<MeshQuery>(kept);
             fromCache_ = true;
+            fromShipped_ = folder == &shippedFolder_;
             return true;
         }
     }
@@ -108,6 +112,15 @@ std::filesystem::path NavMesh::defaultCacheFolder() {
     return {};
 }
 
+std::filesystem::path NavMesh::defaultShippedFolder() {
+    namespace fs = std::filesystem;
+    std::error_code fault;
+    const fs::path program = fs::read_symlink("/proc/self/exe", fault);
+    if (fault) return {};
+    const fs::path folder = program.parent_path() / "navmesh";
+    return fs::is_directory(folder, fault) ? folder : fs::path();
+}
+
 void NavMesh::ensureBaked() {
     if (!attempted_) bake();
 }
@@ -117,7 +130,7 @@ bool NavMesh::baked() const { return query_ != nullptr; }
 void NavMesh::invalidate() {
     query_.reset();
     attempted_ = false;
-    fromCache_ = false;
+    fromCache_ = fromShipped_ = false;
 }
 
 void NavMesh::setSettings(const Settings& s) {

@@ -49,8 +49,17 @@ public:
     const std::filesystem::path& cacheFolder() const { return cacheFolder_; }
     // $XDG_CACHE_HOME/thicket/navmesh, else $HOME/.cache/thicket/navmesh; empty when neither is known.
     static std::filesystem::path defaultCacheFolder();
-    // Whether the last successful bake was read from the cache folder.
+    // Meshes baked when the game was built, read before the cache folder and
+    // never written: the shipped levels' first load needs no bake. A missing,
+    // damaged or stale file (the level changed since) goes on to the cache
+    // folder and the bake. Empty (the default) reads none.
+    void setShippedFolder(std::filesystem::path folder) { shippedFolder_ = std::move(folder); }
+    const std::filesystem::path& shippedFolder() const { return shippedFolder_; }
+    // The "navmesh" folder beside the running program (the build puts it there); empty when there is none.
+    static std::filesystem::path defaultShippedFolder();
+    // Whether the last successful bake was read from the cache folder or the shipped one.
     bool lastBakeFromCache() const { return fromCache_; }
+    bool lastBakeShipped() const { return fromShipped_; }
 
     // The nearest point of the mesh within `searchDistance` (horizontally; twice
     // that vertically), on its surface.
@@ -80,6 +89,7 @@ private:
     PathBudget budget_;
     bool attempted_ = false;
     bool fromCache_ = false;
+    bool fromShipped_ = false;
     int agents_ = 0;
-    std::filesystem::path cacheFolder_;
+    std::filesystem::path cacheFolder_, shippedFolder_;
 };

@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
 #include <cmath>
@@ -23,8 +24,11 @@ constexpr float kBareBodyRadius = 0.5f;
 constexpr float kLightestBody = 1e-4f;
 constexpr float kPoseTolerance = 1e-6f;
 // The broadphase moves objects that stopped moving into its tree of fixed
-// objects one by one, a step or two after they stop; a step later the tree is
-// rebuilt whole, as good as a tree of objects the library updates every step.
+// objects one by one, a step or two after they stop; after static colliders
+// that code moved, a step later the tree is rebuilt whole, as good as a tree of
+// objects the library updates every step. (Static colliders that join need no
+// rebuild: they join in an order that keeps the tree shallow, and a rebuild
+// costs about as much as a hundred steps for every thousand of them.)
 constexpr int kStepsBeforeFixedTreeRebuild = 3;
 
 WorldState* current = nullptr;
@@ -64,13 +68,104 @@ bool childPairAllowed(const btCollisionShape* a, const btCollisionShape* b) {
     return !current || !current->ignored(colliderOfShape(a), colliderOfShape(b));
 }
 
+// ---- bodies of one part in their own frame
+//
+// Such a body keeps its compound (its bounds, its contact thresholds and its
+// queries stay the library's), but its pairs meet the part's shape directly:
+// the compound's own pass per pair costs as much again as the part's test. The
+// steps that pass took are kept, so contacts come out to the bit as before:
+// the pair's old points refreshed first, the part tested only where the
+// compound's bounds test (in the body's frame) and the world bounds test pass,
+// every point dropped as soon as the world bounds part, and the body's side
+// first, as the compound's part was.
+
+const btCollisionShape* loneShapeOf(const btCollisionObject* o) {
+    return o->getUserIndex() == kBodyOwner ? static_cast<const BodyState*>(o->getUserPointer())->loneShape : nullptr;
+}
+
+// The shape a pair meets on this side, and whether that is the library's own way.
+const btCollisionShape* meetingShape(const btCollisionObject* o, bool& viaCompound) {
+    viaCompound = o->getUserIndex() == kBodyOwner && !loneShapeOf(o);
+    return o->getUserIndex() == kBodyOwner ? loneShapeOf(o) : o->getCollisionShape();
+}
+
+bool worldBoundsMeet(const btCollisionObjectWrapper& a, const btCollisionObjectWrapper& b) {
+    btVector3 loA, hiA, loB, hiB;
+    a.getCollisionShape()->getAabb(a.getWorldTransform(), loA, hiA);
+    b.getCollisionShape()->getAabb(b.getWorldTransform(), loB, hiB);
+    return TestAabbAgainstAabb2(loA, hiA, loB, hiB);
+}
+
+// The compound's own test of `body`'s part, in the body's frame; against the
+// other body's part carried over as its compound's tree carries it.
+bool compoundBoundsMeet(const btCollisionObjectWrapper& body, const btCollisionObjectWrapper& other, bool otherLone) {
+    const btTransform toBody = body.getWorldTransform().inverse() * other.getWorldTransform();
+    btVector3 lo, hi, otherLo, otherHi;
+    body.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+    if (otherLone) {
+        btVector3 ownLo, ownHi;
+        other.getCollisionShape()->getAabb(btTransform::getIdentity(), ownLo, ownHi);
+        btTransformAabb(ownLo, ownHi, 0.0f, toBody, otherLo, otherHi);
+    } else {
+        other.getCollisionShape()->getAabb(toBody, otherLo, otherHi);
+    }
+    return TestAabbAgainstAabb2(lo, hi, otherLo, otherHi);
+}
+
+void dropAlgorithm(btBroadphasePair& pair, btCollisionDispatcher& dispatcher) {
+    if (!pair.m_algorithm) return;
+    pair.m_algorithm->~btCollisionAlgorithm();
+    dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+    pair.m_algorithm = nullptr;
+}
+
+void refreshPoints(btBroadphasePair& pair) {
+    if (!pair.m_algorithm) return;
+    static btManifoldArray manifolds;  // kept, so that a pair allocates nothing
+    manifolds.resize(0);
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    for (int i = 0; i < manifolds.size(); ++i) {
+        btPersistentManifold* m = manifolds[i];
+        if (m->getNumContacts() > 0) m->refreshContactPoints(m->getBody0()->getWorldTransform(), m->getBody1()->getWorldTransform());
+    }
+}
+
+void dispatchLoneParts(btBroadphasePair& pair, btCollisionObject* a, const btCollisionShape* shapeA, btCollisionObject* b,
+                       const btCollisionShape* shapeB, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    if (!dispatcher.needsCollision(a, b)) return;
+    btCollisionObjectWrapper wrapA(nullptr, shapeA, a, a->getWorldTransform(), -1, loneShapeOf(a) ? 0 : -1);
+    btCollisionObjectWrapper wrapB(nullptr, shapeB, b, b->getWorldTransform(), -1, loneShapeOf(b) ? 0 : -1);
+    if (!worldBoundsMeet(wrapA, wrapB)) {
+        dropAlgorithm(pair, dispatcher);
+        return;
+    }
+    refreshPoints(pair);
+    const bool aFirst = loneShapeOf(a) != nullptr;
+    const btCollisionObjectWrapper& first = aFirst ? wrapA : wrapB;
+    const btCollisionObjectWrapper& second = aFirst ? wrapB : wrapA;
+    if (!compoundBoundsMeet(first, second, loneShapeOf(second.getCollisionObject()) != nullptr)) return;
+    if (!pair.m_algorithm) pair.m_algorithm = dispatcher.findAlgorithm(&first, &second, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+    if (!pair.m_algorithm) return;
+    btManifoldResult result(&wrapA, &wrapB);
+    if (loneShapeOf(a)) result.setShapeIdentifiersA(-1, 0);
+    if (loneShapeOf(b)) result.setShapeIdentifiersB(-1, 0);
+    pair.m_algorithm->processCollision(&first, &second, info, &result);
+}
+
+// Ignored pairs of objects that are one collider each are refused here; compound
+// shapes refuse theirs child by child.
 void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    if (current && a->getUserIndex() == kColliderOwner && b->getUserIndex() == kColliderOwner &&
-        current->ignored(static_cast<ColliderState*>(a->getUserPointer())->collider,
-                         static_cast<ColliderState*>(b->getUserPointer())->collider))
+    bool compoundA = false, compoundB = false;
+    const btCollisionShape* shapeA = meetingShape(a, compoundA);
+    const btCollisionShape* shapeB = meetingShape(b, compoundB);
+    if (current && current->ignored(colliderOfShape(shapeA), colliderOfShape(shapeB))) return;
+    if ((loneShapeOf(a) || loneShapeOf(b)) && !compoundA && !compoundB &&
+        info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE) {
+        dispatchLoneParts(pair, a, shapeA, b, shapeB, dispatcher, info);
         return;
+    }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
@@ -332,7 +427,11 @@ void WorldState::rebuildCollider(ColliderState& c, const ColliderShape& shape, V
 
 void WorldState::detach(ColliderState& c) {
     if (c.standalone) {
-        world->removeCollisionObject(c.standalone.get());
+        if (c.joinSlot != ColliderState::kNotWaiting) {
+            stopWaiting(c);
+        } else {
+            world->removeCollisionObject(c.standalone.get());
+        }
         c.standalone.reset();
         ++c.presence;
         if (c.body) std::erase(c.body->riders, &c);
@@ -362,11 +461,78 @@ void WorldState::makeStandalone(ColliderState& c) {
     const btTransform pose = worldPoseOf(c);
     object->setWorldTransform(pose);
     object->setInterpolationWorldTransform(pose);
-    world->addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-    if (flags == btCollisionObject::CF_STATIC_OBJECT) stepsSinceStaticChange_ = 0;
     c.standalone = std::move(object);
+    if (flags == btCollisionObject::CF_STATIC_OBJECT) {
+        c.joinSlot = waitingStatics_.size();
+        waitingStatics_.push_back(&c);
+    } else {
+        world->addCollisionObject(c.standalone.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    }
     ++c.presence;
     c.syncedVersion = c.collider->object().poseVersion();
+}
+
+void WorldState::stopWaiting(ColliderState& c) {
+    ColliderState* last = waitingStatics_.back();
+    waitingStatics_[c.joinSlot] = last;
+    last->joinSlot = c.joinSlot;
+    waitingStatics_.pop_back();
+    c.joinSlot = ColliderState::kNotWaiting;
+}
+
+namespace {
+struct Placed {
+    btVector3 center;
+    ColliderState* collider;
+};
+
+// Each half of the set (split at the median across its longest side) before
+// its quarters: the order a balanced tree's nodes are met in, level by level.
+std::vector<ColliderState*> halvesBeforeQuarters(std::vector<Placed>& items) {
+    std::vector<ColliderState*> order;
+    order.reserve(items.size());
+    std::vector<std::pair<std::size_t, std::size_t>> ranges{{0, items.size()}};
+    for (std::size_t next = 0; next < ranges.size(); ++next) {
+        const auto [lo, hi] = ranges[next];
+        if (lo >= hi) continue;
+        btVector3 low = items[lo].center, high = low;
+        for (std::size_t i = lo; i < hi; ++i) {
+            low.setMin(items[i].center);
+            high.setMax(items[i].center);
+        }
+        const int axis = (high - low).maxAxis();
+        const std::size_t mid = lo + (hi - lo) / 2;
+        std::nth_element(items.begin() + std::ptrdiff_t(lo), items.begin() + std::ptrdiff_t(mid),
+                         items.begin() + std::ptrdiff_t(hi), [axis](const Placed& x, const Placed& y) {
+                             return x.center[axis] != y.center[axis] ? x.center[axis] < y.center[axis]
+                                                                     : x.collider->serial < y.collider->serial;
+                         });
+        order.push_back(items[mid].collider);
+        ranges.emplace_back(lo, mid);
+        ranges.emplace_back(mid + 1, hi);
+    }
+    return order;
+}
+}  // namespace
+
+// The library puts each new object beside the nearest one in its tree, so
+// objects added row by row (as a scene lists a grid) make a tree as deep as
+// the rows are long, and each addition walks down all of it. Static objects
+// therefore wait, and join together at the next catch-up in an order that
+// keeps the tree shallow.
+void WorldState::joinWaitingStatics() {
+    if (waitingStatics_.empty()) return;
+    std::vector<Placed> items;
+    items.reserve(waitingStatics_.size());
+    for (ColliderState* c : waitingStatics_) {
+        btVector3 lo, hi;
+        c->standalone->getCollisionShape()->getAabb(c->standalone->getWorldTransform(), lo, hi);
+        items.push_back({(lo + hi) * 0.5f, c});
+        c->joinSlot = ColliderState::kNotWaiting;
+    }
+    waitingStatics_.clear();
+    for (ColliderState* c : halvesBeforeQuarters(items))
+        world->addCollisionObject(c->standalone.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
 }
 
 btTransform WorldState::worldPoseOf(const ColliderState& c) const {
@@ -410,7 +576,7 @@ void WorldState::placeColliderAt(ColliderState& c, std::uint64_t version) {
             c.standalone->setInterpolationWorldTransform(pose);
             stepsSinceStaticChange_ = 0;
         }
-        world->updateSingleAabb(c.standalone.get());
+        if (c.joinSlot == ColliderState::kNotWaiting) world->updateSingleAabb(c.standalone.get());
         return;
     }
     BodyState& b = *c.body;
@@ -469,6 +635,10 @@ void WorldState::rebuildBody(BodyState& b) {
     for (int i = 0; i < int(b.parts.size()); ++i)
         compound->updateChildTransform(i, b.principal.inverse() * b.parts[std::size_t(i)]->partPose, false);
     compound->recalculateLocalAabb();
+    b.loneShape = b.parts.size() == 1 && &b.parts.front()->collider->object() == &r.object() &&
+                          compound->getChildTransform(0) == btTransform::getIdentity()
+                      ? b.parts.front()->shape.shape.get()
+                      : nullptr;
 
     btRigidBody& body = *b.body;
     body.setCollisionShape(b.parts.empty() ? static_cast<btCollisionShape*>(&b.emptyShape) : compound.get());
@@ -576,6 +746,7 @@ void WorldState::flush() {
     for (auto& b : bodies) refreshBody(*b, true);
     for (auto& c : colliders) placeColliderAt(*c, c->flushVersion);
     refreshJoints();
+    joinWaitingStatics();
     caughtUp = epoch;
     fresh.clear();
 }
@@ -586,6 +757,7 @@ void WorldState::catchUp() {
         return;
     }
     for (ColliderState* c : fresh) refreshOne(*c->collider);
+    joinWaitingStatics();
 }
 
 void WorldState::refreshOne(Collider& c) {
@@ -617,7 +789,9 @@ void WorldState::step(float seconds) {
     }
     world->stepSimulation(seconds, 0);
     if (stepsSinceStaticChange_ >= 0 && ++stepsSinceStaticChange_ >= kStepsBeforeFixedTreeRebuild) {
-        broadphase->optimize();
+        // Only the fixed tree: the library keeps the moving one in shape itself, and
+        // rebuilding a small tree whole costs the cube of its leaves.
+        broadphase->m_sets[1].optimizeTopDown();
         stepsSinceStaticChange_ = -1;
     }
     nextEpoch();

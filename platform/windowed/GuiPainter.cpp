@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <cfloat>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -103,33 +106,73 @@ void transformSince(ImDrawList* list, int first, const Mat4& m) {
     }
 }
 
+// A font file's faces in the atlas. A size is rasterised only once some text
+// asks for it (a 1280 x 720 window reads three or four of the twelve), and the
+// file is read once for all its sizes: the full set of four styles at twelve
+// sizes was a 4,096-square atlas, 64 MB in the GL driver alone.
+struct FontFile {
+    std::vector<char> ttf;  // empty: missing or unreadable
+    FontSet sizes{};        // null where not rasterised yet
+};
+
+// TrueType, OpenType or a collection: the tags the rasteriser accepts.
+bool looksLikeFont(const std::vector<char>& data) {
+    if (data.size() < 12) return false;
+    const std::string tag(data.begin(), data.begin() + 4);
+    return tag == std::string("\0\1\0\0", 4) || tag == "true" || tag == "OTTO" || tag == "ttcf" || tag == "typ1" ||
+           tag == std::string("1\0\0\0", 4);
+}
+
+std::vector<char> readFontFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!looksLikeFont(data)) data.clear();
+    return data;
+}
+
+std::size_t sizeIndex(float size) {
+    for (std::size_t i = 0; i < kAtlasSizes.size(); ++i)
+        if (kAtlasSizes[i] >= size) return i;
+    return kAtlasSizes.size() - 1;
+}
+
 }  // namespace
 
 struct GuiPainter::Fonts {
-    std::map<std::string, FontSet> byFile;  // "" is the built-in DejaVu set per style, keyed "#0".."#3"
+    std::map<std::string, FontFile> byFile;  // the built-in DejaVu set per style, keyed "#0".."#3"
     std::set<std::string> pending, failed;
+    std::set<std::pair<std::string, std::size_t>> wanted;  // sizes to rasterise before the next frame
     bool reportedMissingDejaVu = false;
 
-    FontSet load(const std::string& file) {
-        FontSet set{};
-        ImGuiIO& io = ImGui::GetIO();
-        for (std::size_t i = 0; i < kAtlasSizes.size(); ++i) {
-            set[i] = fs::exists(file) ? io.Fonts->AddFontFromFileTTF(file.c_str(), kAtlasSizes[i]) : nullptr;
-            if (!set[i]) return FontSet{};
-        }
-        return set;
+    FontFile load(const std::string& file) {
+        FontFile font;
+        std::error_code ec;
+        if (fs::is_regular_file(file, ec)) font.ttf = readFontFile(file);
+        return font;
+    }
+
+    void addSize(const std::string& key, std::size_t index) {
+        FontFile& font = byFile[key];
+        if (font.ttf.empty() || font.sizes[index]) return;
+        ImFontConfig config;
+        config.FontDataOwnedByAtlas = false;  // the file's bytes stay here, shared by its sizes
+        std::snprintf(config.Name, sizeof config.Name, "%s, %.0fpx", key.c_str(), double(kAtlasSizes[index]));
+        font.sizes[index] = ImGui::GetIO().Fonts->AddFontFromMemoryTTF(font.ttf.data(), int(font.ttf.size()),
+                                                                     kAtlasSizes[index], &config);
     }
 
     void loadBuiltIns() {
         for (std::size_t style = 0; style < kFontFiles.size(); ++style) {
-            FontSet set = load(std::string(kFontFolder) + kFontFiles[style]);
-            if (!set[0] && !reportedMissingDejaVu) {
+            FontFile font = load(std::string(kFontFolder) + kFontFiles[style]);
+            if (font.ttf.empty() && !reportedMissingDejaVu) {
                 reportedMissingDejaVu = true;
                 FaceLog::error(std::string("font ") + kFontFolder + kFontFiles[style] +
                                       ": missing (install fonts-dejavu-core); using the GUI toolkit's own font");
             }
-            byFile[builtInKey(int(style))] = set;
+            byFile[builtInKey(int(style))] = std::move(font);
         }
+        // The toolkit's own default (the first font added): the frame-time and touch overlays draw with it.
+        addSize(builtInKey(0), 0);
     }
 
     // A picture in the atlas: its place there (a one-pixel copy of its edge
@@ -194,18 +237,36 @@ struct GuiPainter::Fonts {
         }
     }
 
-    ImFont* pick(const GuiStyle& style, float size) {
-        const FontSet* set = nullptr;
+    // The file a style's text is drawn from: its skin's font once read, else DejaVu in its style.
+    std::string fileFor(const GuiStyle& style) {
         if (style.font) {
             auto it = byFile.find(style.font->path);
-            if (it != byFile.end() && it->second[0]) set = &it->second;
-            else if (it == byFile.end() && !failed.count(style.font->path)) pending.insert(style.font->path);
+            if (it != byFile.end() && !it->second.ttf.empty()) return it->first;
+            if (it == byFile.end() && !failed.count(style.font->path)) pending.insert(style.font->path);
         }
-        if (!set) set = &byFile[builtInKey(clampi(style.fontStyle, 0, 3))];
-        if (!(*set)[0]) return ImGui::GetFont();
-        for (std::size_t i = 0; i < kAtlasSizes.size(); ++i)
-            if (kAtlasSizes[i] >= size) return (*set)[i];
-        return set->back();
+        return builtInKey(clampi(style.fontStyle, 0, 3));
+    }
+
+    // Notes the face a text needs, so that it is in the atlas before the frame that draws it.
+    void want(const GuiStyle& style, float size) {
+        const std::string key = fileFor(style);
+        const std::size_t index = sizeIndex(size);
+        if (!byFile[key].ttf.empty() && !byFile[key].sizes[index]) wanted.emplace(key, index);
+    }
+
+    ImFont* pick(const GuiStyle& style, float size) {
+        const std::string key = fileFor(style);
+        const FontFile& font = byFile[key];
+        if (font.ttf.empty()) return ImGui::GetFont();
+        const std::size_t index = sizeIndex(size);
+        if (font.sizes[index]) return font.sizes[index];
+        // Not rasterised yet (it is there from the next frame): the nearest size that is.
+        wanted.emplace(key, index);
+        for (std::size_t step = 1; step < kAtlasSizes.size(); ++step) {
+            if (index + step < kAtlasSizes.size() && font.sizes[index + step]) return font.sizes[index + step];
+            if (index >= step && font.sizes[index - step]) return font.sizes[index - step];
+        }
+        return ImGui::GetFont();
     }
 };
 
@@ -214,7 +275,11 @@ GuiPainter::GuiPainter() : fonts_(std::make_unique<Fonts>()) {
     ImGui::GetIO().Fonts->Build();
 }
 
-GuiPainter::~GuiPainter() { uninstall(); }
+GuiPainter::~GuiPainter() {
+    uninstall();
+    // The atlas outlives the painter; it must not keep pointers to the font files' bytes kept here.
+    ImGui::GetIO().Fonts->ClearInputData();
+}
 
 void GuiPainter::install() {
     GuiContext::instance().setPainter([this](const GuiPaint& paint) { catchCall(paint); });
@@ -266,26 +331,58 @@ PaintList GuiPainter::lastPaint() const {
     return all;
 }
 
+// The text pixels a call is drawn at (its GUI size, at least the readable
+// least): the same size for the faces made ready and for the drawing.
+float GuiPainter::textSize(const PaintedCall& c, float scale) {
+    const int unsized = c.kind == PaintKind::Button ? kButtonFontSize : kDefaultFontSize;
+    const float asked = float(c.style.fontSize > 0 ? c.style.fontSize : unsized);
+    return std::max(asked, kLeastTextPixels / scale);
+}
+
+void GuiPainter::wantFaces() {
+    const float scale = GuiCanvas::current().scale;
+    const auto want = [&](const PaintList& calls) {
+        for (const PaintedCall& c : calls)
+            if (!c.text.empty()) fonts_->want(c.style, textSize(c, scale) * scale);
+    };
+    want(widgets_);
+    if (passFrame_ == Clock::frameCount()) want(building_);
+}
+
 void GuiPainter::prepareFonts() {
-    if (fonts_->pending.empty() && fonts_->pendingImages.empty()) return;
-    for (const std::string& path : fonts_->pending) {
-        FontSet set = fonts_->load((fs::path(assetsFolder()) / path).string());
-        if (!set[0]) {
-            fonts_->failed.insert(path);
-            FaceLog::error("font " + path + ": not a TrueType font file; using DejaVu Sans");
-            continue;
+    wantFaces();
+    if (!fonts_->pending.empty()) {
+        for (const std::string& path : fonts_->pending) {
+            FontFile font = fonts_->load((fs::path(assetsFolder()) / path).string());
+            if (font.ttf.empty()) {
+                fonts_->failed.insert(path);
+                FaceLog::error("font " + path + ": not a TrueType font file; using DejaVu Sans");
+                continue;
+            }
+            fonts_->byFile[path] = std::move(font);
         }
-        fonts_->byFile[path] = set;
+        fonts_->pending.clear();
+        wantFaces();  // the skins' own fonts, now read
     }
-    fonts_->pending.clear();
-    fonts_->packPending();
-    ImGui::GetIO().Fonts->Build();
-    fonts_->fillPacked();
-    ImGui_ImplOpenGL3_DestroyFontsTexture();
-    ImGui_ImplOpenGL3_CreateFontsTexture();
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    if (!fonts_->wanted.empty() || !fonts_->pendingImages.empty()) {
+        for (const auto& [key, index] : fonts_->wanted) fonts_->addSize(key, index);
+        fonts_->wanted.clear();
+        fonts_->packPending();
+        atlas.Build();
+        fonts_->fillPacked();
+        // Before the first frame the toolkit makes the texture itself, from what was just built.
+        if (textureMade_) {
+            ImGui_ImplOpenGL3_DestroyFontsTexture();
+            ImGui_ImplOpenGL3_CreateFontsTexture();
+        }
+    }
+    // The GL texture holds the pixels now; a later change builds them again.
+    if (textureMade_) atlas.ClearTexData();
 }
 
 void GuiPainter::paint() {
+    textureMade_ = true;  // the toolkit's frame has begun, so its font texture exists
     // A frame whose GUI pass drew nothing leaves nothing from the frame before.
     if (passFrame_ == Clock::frameCount()) pass_ = building_;
     else pass_.clear();
@@ -297,12 +394,10 @@ void GuiPainter::paint() {
         const int first = list->VtxBuffer.Size;
         const Rect r{c.rect.x + c.offset.x, c.rect.y + c.offset.y, c.rect.width, c.rect.height};
         const ImVec2 a(r.x, r.y), b(r.xMax(), r.yMax());
-        const int unsized = c.kind == PaintKind::Button ? kButtonFontSize : kDefaultFontSize;
-        const float asked = float(c.style.fontSize > 0 ? c.style.fontSize : unsized);
-        const float fontSize = std::max(asked, kLeastTextPixels / scale);
-        ImFont* font = fonts_->pick(c.style, fontSize * scale);
+        const float fontSize = textSize(c, scale);
         auto text = [&](Rect area, float padding, float wrap) {
             if (c.text.empty()) return;
+            ImFont* font = fonts_->pick(c.style, fontSize * scale);
             const ImVec2 size = font->CalcTextSizeA(fontSize, FLT_MAX, wrap, c.text.c_str());
             const ImVec2 at = alignedText(area, size, c.style.alignment, padding);
             // A dark shadow keeps light text readable on the sky and on bright ground.

@@ -22,7 +22,9 @@ public:
     // Widgets drawn under the pass's calls, this frame only.
     void addWidgets(PaintList widgets);
 
-    // Loads fonts a skin named since the last frame; call before the GUI toolkit's frame starts.
+    // Puts into the glyphs' atlas the faces this frame's texts need (fonts a skin
+    // names, sizes not drawn before) and the pictures first drawn last frame;
+    // call after addWidgets and before the GUI toolkit's frame starts.
     void prepareFonts();
     // Draws everything caught into the GUI toolkit's background list.
     void paint();
@@ -39,9 +41,12 @@ private:
     std::vector<const PaintedCall*> paintOrder() const;
     struct Fonts;
     void catchCall(const struct GuiPaint& paint);
+    static float textSize(const PaintedCall& call, float scale);
+    void wantFaces();
 
     std::unique_ptr<Fonts> fonts_;
     PaintList pass_, building_, widgets_;
     std::uint64_t passFrame_ = 0;
     std::optional<Rect> focused_;
+    bool textureMade_ = false;
 };

@@ -199,10 +199,10 @@ void WindowedFace::drawGuiLayer() {
     io.DeltaTime = std::max(World::get().unscaledDeltaTime(), 1e-4f);
     const Vec2 mouse = Input::plain().mousePosition();
     io.MousePos = ImVec2(mouse.x, mouse.y);
+    parts_->gui.addWidgets(screens_ && screens_->covers() ? PaintList{} : WidgetPainter::collect({w, h}));
     parts_->gui.prepareFonts();
     ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
-    parts_->gui.addWidgets(screens_ && screens_->covers() ? PaintList{} : WidgetPainter::collect({w, h}));
     parts_->gui.paint();
     const bool editing = screens_ && screens_->screen() == FrontScreens::Screen::TouchLayout;
     if (options_.play && (input_->touchControlsShown() || editing)) TouchOverlay::draw(input_->touchControls());

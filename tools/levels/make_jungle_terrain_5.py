@@ -200,16 +200,24 @@ def camp():
 
 # Fences line both sides of the ramp: low down its sides look climbable but are too steep to walk, higher
 # up they drop to the valley or into the gully between the ramp and the cliff, which has no way out.
-# They stop short of the foot and of the run in to the rim.
+# They stop short of the foot; the inner one runs on along the gully side of the run in to the rim.
 FENCES = [("Outer", RAMP_RADIUS + RAMP_HALF_WIDTH, 233.0, 400.0),
-          ("Inner", RAMP_RADIUS - RAMP_HALF_WIDTH, 233.0, 394.0)]
+          ("Inner", RAMP_RADIUS - RAMP_HALF_WIDTH, 233.0, 398.0)]
 FENCE_LENGTH = 3.0
 FENCE_INSET = 0.4     # metres inside the ramp's edge
-# And round the mesa top, short of its cliff, but for the gap where the ramp comes in.
-RIM_FENCE = ("Rim", MESA_FLAT - 0.8, RAMP_TO + 14.0, RAMP_TO + 346.0)
+# And round the mesa top, short of its cliff, but for a gap as wide as the ramp where it comes in.
+RIM_RADIUS = MESA_FLAT - 0.8
+RIM_GAP = math.degrees(math.atan2(RAMP_HALF_WIDTH + 0.3, RIM_RADIUS))
+RIM_FENCE = ("Rim", RIM_RADIUS, RAMP_TO + RIM_GAP, RAMP_TO + 360.0 - RIM_GAP)
 
 
-def ramp_fences():
+def fence(name, x, z, direction):
+    yaw = math.degrees(math.atan2(-direction[1], direction[0]))
+    return TERRAIN.model(name, "fence", x, z, yaw, tag="Wood",
+                         colliders=[box([FENCE_LENGTH, 1.2, 0.2], [0, 0.6, 0])])
+
+
+def ring_fences():
     out = []
     rings = [(side, edge - FENCE_INSET if edge > RAMP_RADIUS else edge + FENCE_INSET, first, last)
              for side, edge, first, last in FENCES] + [RIM_FENCE]
@@ -218,10 +226,29 @@ def ramp_fences():
         for i in range(count):
             angle = math.radians(first + (last - first) * (i + 0.5) / count)
             x, z = MESA[0] + radius * math.cos(angle), MESA[1] + radius * math.sin(angle)
-            yaw = math.degrees(math.atan2(-math.cos(angle), -math.sin(angle)))   # along the ramp
-            out.append(TERRAIN.model("RampFence%s%d" % (side, i + 1), "fence", x, z, yaw, tag="Wood",
-                                     colliders=[box([FENCE_LENGTH, 1.2, 0.2], [0, 0.6, 0])]))
+            out.append(fence("RampFence%s%d" % (side, i + 1), x, z, (-math.sin(angle), math.cos(angle))))
     return out
+
+
+def run_in_fences():
+    """The gully side of the straight run in, from the rim fence out to the inner ramp fence."""
+    a = math.radians(RAMP_TO)
+    along, across = (math.cos(a), math.sin(a)), (math.sin(a), -math.cos(a))
+    offset = RAMP_HALF_WIDTH - FENCE_INSET
+    first = math.sqrt(RIM_RADIUS ** 2 - offset ** 2)
+    last = math.sqrt((RAMP_RADIUS - RAMP_HALF_WIDTH + FENCE_INSET) ** 2 - offset ** 2)
+    count = math.ceil((last - first) / FENCE_LENGTH)
+    out = []
+    for i in range(count):
+        t = first + FENCE_LENGTH / 2 + (last - first - FENCE_LENGTH) * i / max(1, count - 1)
+        x = MESA[0] + along[0] * t + across[0] * offset
+        z = MESA[1] + along[1] * t + across[1] * offset
+        out.append(fence("RampFenceRunIn%d" % (i + 1), x, z, along))
+    return out
+
+
+def ramp_fences():
+    return ring_fences() + run_in_fences()
 
 
 def actors():

@@ -65,6 +65,9 @@ struct ColliderState {
     std::uint64_t flushVersion = kNeverSynced;
     // Counts its library objects: a pair kept asleep is valid only while both sides keep theirs.
     std::uint32_t presence = 0;
+    // Its place among the static objects waiting to join the library world, if it waits.
+    std::size_t joinSlot = kNotWaiting;
+    static constexpr std::size_t kNotWaiting = ~std::size_t(0);
 
     bool isPart() const { return body && !standalone; }
     bool isMover() const { return collider->movesItself(); }
@@ -76,6 +79,9 @@ struct BodyState {
     std::uint64_t serial = 0;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
+    // The compound's only child when it sits exactly in the body's frame: pairs
+    // meet that shape directly, without the compound's own pass (see nearCallback).
+    const btCollisionShape* loneShape = nullptr;
     btEmptyShape emptyShape;
     std::vector<ColliderState*> parts;  // in compound child order
     std::vector<ColliderState*> riders;  // triggers and kinematic standalones moving with it
@@ -290,6 +296,10 @@ private:
     std::vector<Component*> listeners_;
     std::vector<BodyState*> moved_;
     int stepsSinceStaticChange_ = -1;  // -1: the broadphase's fixed tree is up to date
+    // Static objects made since the last catch-up, joining the library world together.
+    std::vector<ColliderState*> waitingStatics_;
+    void joinWaitingStatics();
+    void stopWaiting(ColliderState& c);
     Contact contact_;
 };
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "platform/assets/ImageFile.h"
 #include "platform/core/Assets.h"
@@ -19,16 +20,35 @@ namespace {
 
 constexpr int kRgba = 4;
 
-GLuint upload(const unsigned char* pixels, int width, int height, bool mipmaps) {
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+void setSampling(bool mipmaps) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+GLuint upload(const unsigned char* pixels, int width, int height) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    setSampling(false);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return name;
+}
+
+// The image and its whole mip chain, each level made from the one before.
+GLuint uploadWithMipmaps(Image image) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    for (int level = 0;; ++level) {
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     image.rgba.data());
+        if (image.width == 1 && image.height == 1) break;
+        image = halveImage(image);
+    }
+    setSampling(true);
     glBindTexture(GL_TEXTURE_2D, 0);
     return name;
 }
@@ -40,7 +60,7 @@ GLuint loadPng(const std::string& path) {
         FaceLog::error("texture " + error);
         return 0;
     }
-    return upload(image.rgba.data(), image.width, image.height, true);
+    return uploadWithMipmaps(std::move(image));
 }
 
 }  // namespace
@@ -74,7 +94,7 @@ unsigned TextureCache::glTextureFile(const std::string& path) {
 unsigned TextureCache::white() {
     if (!entries().white) {
         const unsigned char pixel[kRgba] = {255, 255, 255, 255};
-        entries().white = upload(pixel, 1, 1, false);
+        entries().white = upload(pixel, 1, 1);
     }
     return entries().white;
 }

@@ -208,4 +208,26 @@ TEST_F(ScratchAssets, GeneratedPngLoads) {
     EXPECT_EQ(image.rgba.size(), 64u * 64u * 4u);
 }
 
+TEST(ImageMips, EachLevelIsTheMeanOfTheBlockItCovers) {
+    Image image;
+    image.width = 4;
+    image.height = 2;
+    for (int i = 0; i < image.width * image.height; ++i)
+        for (int c = 0; c < 4; ++c) image.rgba.push_back(static_cast<unsigned char>(i * 10 + c));
+    const Image half = halveImage(image);
+    ASSERT_EQ(half.width, 2);
+    ASSERT_EQ(half.height, 1);
+    // Pixels 0, 1, 4, 5 and 2, 3, 6, 7: means 25 and 45 (and the channel's offset).
+    EXPECT_EQ(half.rgba[0], 25);
+    EXPECT_EQ(half.rgba[3], 28);
+    EXPECT_EQ(half.rgba[4], 45);
+    const Image quarter = halveImage(half);  // one row left: pairs along it
+    ASSERT_EQ(quarter.width, 1);
+    ASSERT_EQ(quarter.height, 1);
+    EXPECT_EQ(quarter.rgba[0], 35);
+    const Image last = halveImage(quarter);
+    EXPECT_EQ(last.width, 1);
+    EXPECT_EQ(last.rgba, quarter.rgba);
+}
+
 }  // namespace

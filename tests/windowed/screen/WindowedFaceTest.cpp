@@ -169,6 +169,28 @@ TEST_F(WindowedFace, AnUnreadableSettingsFileIsKeptAsBadBesideFreshDefaults) {
     EXPECT_EQ(fresh["quality"], "medium");
 }
 
+// A skin whose font is no font file: one line says so, and its text is drawn
+// with DejaVu Sans instead (the rasteriser used to be handed the file and abort).
+TEST_F(WindowedFace, ASkinFontThatIsNoFontIsNamedAndTheTextStillDrawn) {
+    const fs::path assets = folder / "assets";
+    fs::create_directories(assets / "skins");
+    for (const auto& entry : fs::directory_iterator(kGameAssets))
+        if (entry.path().filename() != "skins") fs::create_symlink(entry.path(), assets / entry.path().filename());
+    std::ofstream(assets / "skins" / "score.json")
+        << R"({"label": {"font": {"asset": "build.json"}}, "customStyles": [{"name": "custom", "alignment": "upperCenter"}]})";
+    const Outcome r = screenshot(assets, "--size 1280x720 --scene JungleTerrain1");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_NE(r.err.find("font build.json: not a TrueType font file; using DejaVu Sans"), std::string::npos) << r.err;
+    const Image image = load(folder / "shot.png");
+    const nlohmann::json gui = nlohmann::json::parse(read(folder / "gui.json"));
+    auto score = std::find_if(gui.begin(), gui.end(), [](const nlohmann::json& c) {
+        return c["text"].get<std::string>().find("SCORE") != std::string::npos;
+    });
+    ASSERT_NE(score, gui.end()) << "the score's label was not drawn";
+    const auto& at = (*score)["rect"];
+    EXPECT_GE(inkIn(image, at[0], at[1], at[2], at[3]), kLeastInk) << "no glyphs where the score was drawn";
+}
+
 TEST_F(WindowedFace, BadCommandLinesAreRefused) {
     const struct {
         const char* arguments;

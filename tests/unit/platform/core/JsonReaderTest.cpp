@@ -11,6 +11,8 @@
 #include "platform/core/Assets.h"
 #include "platform/core/BuildList.h"
 #include "platform/core/JsonReader.h"
+#include "platform/core/World.h"
+#include "platform/base/Log.h"
 
 namespace fs = std::filesystem;
 
@@ -137,6 +139,75 @@ TEST_F(BuildListTest, FaultsNameTheListAndThePlace) {
             EXPECT_EQ(e.place, c.place);
             EXPECT_NE(e.fault.find(c.fault), std::string::npos) << e.fault;
         }
+    }
+}
+
+// A game names every scene of its list from the file's top level and reads a
+// scene only when it is played.
+TEST_F(BuildListTest, ScenesAreNamedFromTheirTopLevelAndReadWhenPlayed) {
+    write("scenes/c.scene.json", R"({"objects": [{"name": "x}]\"{ \"scene\": \"not this\""}], "scene": "C",
+        "buildIndex": 2})");
+    write("scenes/d.scene.json", R"({"scene": "D\u0021", "buildIndex": 3})");  // an escape: read whole at once
+    write("scenes/e.scene.json", R"({"scene": "E", "buildIndex": 4, "objects": [{"components": [{"class": "NoSuchClass"}]}]})");
+    write("build.json", R"(["scenes/c.scene.json", "scenes/d.scene.json", "scenes/e.scene.json"])");
+    const std::vector<BuildListEntry> entries = listBuildScenes(list());
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].name, "C");
+    EXPECT_EQ(entries[0].buildIndex, 2);
+    EXPECT_FALSE(entries[0].scene);
+    ASSERT_TRUE(entries[1].scene);
+    EXPECT_EQ(entries[1].name, "D!");
+    EXPECT_EQ(entries[1].buildIndex, 3);
+    EXPECT_FALSE(entries[2].scene);  // its fault is found when it is played
+
+    World& world = World::get();
+    world.clearBuildScenes();
+    for (const BuildListEntry& e : entries) {
+        if (e.scene) world.addBuildScene(e.scene);
+        else world.addBuildScene(e.file, e.name, e.buildIndex);
+    }
+    const SceneDefinition* c = world.buildScene(2);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->name(), "C");
+    EXPECT_EQ(world.buildScene("C"), c);  // read once
+    EXPECT_EQ(world.buildScene("D!"), entries[1].scene.get());
+    Log::instance().clear();
+    EXPECT_EQ(world.buildScene("E"), nullptr);
+    EXPECT_EQ(world.buildScene(4), nullptr);
+    ASSERT_EQ(Log::instance().lines().size(), 1u);  // refused and said once
+    EXPECT_NE(Log::instance().lines()[0].find("e.scene.json"), std::string::npos) << Log::instance().lines()[0];
+    world.clearBuildScenes();
+}
+
+TEST(SceneHeader, OnlyAPlainTopLevelIsSkimmed) {
+    struct Case {
+        const char* text;
+        bool read;
+        const char* name;
+        int buildIndex;
+    };
+    const std::vector<Case> cases = {
+        {R"({"scene": "A"})", true, "A", 0},
+        {R"(  {"objects": [{"scene": "B", "buildIndex": 9}], "buildIndex": -1, "scene": "A"}  )", true, "A", -1},
+        {R"({"include": ["x"], "templates": {"{": "}"}, "scene": "A", "buildIndex": 12})", true, "A", 12},
+        {R"({"buildIndex": 1})", false, "", 0},               // no name
+        {R"({"scene": "A", "scene": "B"})", false, "", 0},    // named twice
+        {R"({"scene": 5})", false, "", 0},
+        {R"({"scene": "A", "buildIndex": 1.5})", false, "", 0},
+        {R"({"scene": "A", "buildIndex": 99999999999})", false, "", 0},
+        {R"(["scene", "A"])", false, "", 0},
+        {R"({"scene": "A"} trailing)", false, "", 0},
+        {R"({"scene": "A", "objects": [)", false, "", 0},
+        {"", false, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string name;
+        int buildIndex = 0;
+        ASSERT_EQ(skimSceneHeader(c.text, name, buildIndex), c.read);
+        if (!c.read) continue;
+        EXPECT_EQ(name, c.name);
+        EXPECT_EQ(buildIndex, c.buildIndex);
     }
 }
 

@@ -34,6 +34,7 @@ protected:
     }
     void TearDown() override {
         mesh.setCacheFolder({});
+        mesh.setShippedFolder({});
         world.reset();
         std::error_code ignored;
         fs::remove_all(folder, ignored);
@@ -122,6 +123,41 @@ TEST_F(NavMeshCacheTest, ADamagedOrForeignFileIsBakedAgainAndRewritten) {
         ASSERT_TRUE(mesh.bake());
         EXPECT_TRUE(mesh.lastBakeFromCache());
     }
+    EXPECT_TRUE(Log::instance().lines().empty());
+}
+
+// The meshes baked with the build are read first and never written; a damaged
+// one goes on to the user's cache and the bake, which write only the cache.
+TEST_F(NavMeshCacheTest, TheShippedMeshIsReadFirstAndNeverWritten) {
+    floorWithWall();
+    const fs::path shipped = folder / "shipped", cache = folder / "cache";
+    mesh.setCacheFolder(shipped);
+    ASSERT_TRUE(mesh.bake());  // what the build step does
+    const std::vector<Vec3> baked = pathAcross();
+    ASSERT_EQ(std::distance(fs::directory_iterator(shipped), fs::directory_iterator()), 1);
+    const fs::path file = fs::directory_iterator(shipped)->path();
+    const Bytes good = read(file);
+
+    mesh.setCacheFolder(cache);
+    mesh.setShippedFolder(shipped);
+    ASSERT_TRUE(mesh.bake());
+    EXPECT_TRUE(mesh.lastBakeShipped());
+    EXPECT_TRUE(mesh.lastBakeFromCache());
+    EXPECT_EQ(pathAcross().size(), baked.size());
+    EXPECT_FALSE(fs::exists(cache));
+
+    Bytes damaged = good;
+    damaged[damaged.size() - 7] ^= 0x5a;
+    write(file, damaged);
+    ASSERT_TRUE(mesh.bake());
+    EXPECT_FALSE(mesh.lastBakeShipped());
+    EXPECT_FALSE(mesh.lastBakeFromCache());
+    EXPECT_EQ(pathAcross().size(), baked.size());
+    EXPECT_EQ(read(file), damaged);  // left as it was
+    EXPECT_EQ(read(cache / file.filename()), good);
+    ASSERT_TRUE(mesh.bake());
+    EXPECT_FALSE(mesh.lastBakeShipped());
+    EXPECT_TRUE(mesh.lastBakeFromCache());
     EXPECT_TRUE(Log::instance().lines().empty());
 }
 

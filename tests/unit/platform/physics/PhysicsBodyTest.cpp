@@ -205,6 +205,45 @@ TEST_F(PhysicsBodyTest, CentreOfMassComesFromTheCollidersUntilSet) {
     EXPECT_NEAR(distance(body->centerOfMass(), {0, 1, 0}), 0.0f, 1e-5f);
 }
 
+// A body of one collider in its own frame meets others through that collider's
+// shape alone; reshaped, or given a second collider, it must still be all of its parts.
+TEST_F(PhysicsBodyTest, ABodyOfOneColliderStaysItsCollidersAsTheyChange) {
+    ground();
+    RigidBody* body = crate("Crate", {0, 0.5f, 0}, {1, 1, 1});
+    auto* box = body->object().get<BoxCollider>();
+    run(30);
+    RayHit hit;
+    ASSERT_TRUE(Physics::raycast({0, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, box);
+    EXPECT_EQ(hit.body, body);
+    EXPECT_NEAR(hit.distance, 4.0f, 0.02f);
+
+    box->size = {1, 2, 1};
+    run(50);
+    EXPECT_NEAR(body->object().position().y, 1.0f, 0.02f);
+    ASSERT_TRUE(Physics::raycast({0, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_NEAR(hit.distance, 3.0f, 0.03f);
+
+    SceneObject* lid = world.createObject("Lid");
+    lid->setParent(&body->object(), false);
+    lid->setLocalPosition({0, 1.25f, 0});
+    auto* lidBox = lid->add<BoxCollider>();
+    lidBox->size = {1, 0.5f, 1};
+    run(50);
+    EXPECT_GT(body->centerOfMass().y, 0.1f);
+    EXPECT_NEAR(body->object().position().y, 1.0f, 0.03f);
+    ASSERT_TRUE(Physics::raycast({0, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, lidBox);
+    EXPECT_EQ(hit.body, body);
+    EXPECT_NEAR(hit.distance, 2.5f, 0.03f);
+
+    world.destroy(lid);
+    run(10);
+    EXPECT_NEAR(body->centerOfMass().y, 0.0f, 1e-5f);
+    ASSERT_TRUE(Physics::raycast({0, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, box);
+}
+
 TEST_F(PhysicsBodyTest, InertiaTensorIsComputedAndCanBeScaled) {
     RigidBody* b = ball("Spinner", {0, 10, 0}, false);
     b->mass = 2.0f;

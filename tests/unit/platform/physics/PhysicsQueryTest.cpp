@@ -160,6 +160,25 @@ TEST_F(PhysicsQueryTest, SweepsReportHowFarTheShapeTravelled) {
     EXPECT_FALSE(Physics::sphereCast({10, 0, 0}, 0.5f, {0, 0, -1}, hit, 1.0f));
 }
 
+// Static colliders join the library world together at the next query or step;
+// those turned off, reshaped or moved before that must come out as if they had joined at once.
+TEST_F(PhysicsQueryTest, StaticsChangedBeforeTheyJoinAreSeenAsTheyAreNow) {
+    std::vector<BoxCollider*> row;
+    for (int i = 0; i < 40; ++i) row.push_back(wall(("Post" + std::to_string(i)).c_str(), {2.0f + 2.0f * float(i), 0, 0}));
+    for (int i = 0; i <= 10; ++i) row[std::size_t(i)]->setEnabled(false);
+    row[11]->size = {1, 0.2f, 4};  // now below the ray
+    row[12]->object().setPosition({24, 0, 3});
+    RayHit hit;
+    ASSERT_TRUE(Physics::raycast({0, 0.5f, 0}, {1, 0, 0}, hit));
+    EXPECT_EQ(hit.object()->name(), "Post13");
+    ASSERT_TRUE(Physics::raycast({0, 0.5f, 3}, {1, 0, 0}, hit));
+    EXPECT_EQ(hit.object()->name(), "Post12");
+    row[10]->setEnabled(true);
+    world.runFrame();
+    ASSERT_TRUE(Physics::raycast({0, 0.5f, 0}, {1, 0, 0}, hit));
+    EXPECT_EQ(hit.object()->name(), "Post10");
+}
+
 TEST_F(PhysicsQueryTest, CreatedCollidersAreSeenAtOnceAndMovesFromTheNextFrame) {
     BoxCollider* fresh = wall("Fresh", {4, 0, 0});
     EXPECT_TRUE(Physics::raycast({0, 0, 0}, {1, 0, 0}));
