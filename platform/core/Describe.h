@@ -18,6 +18,26 @@
 #include "platform/core/LayerMask.h"
 #include "platform/core/Registry.h"
 
+#if defined(__GNUC__) && !defined(__clang__)
+// GCC turns a member-pointer constant into the address of the function it
+// names, by that function (not by the object's table of virtual functions).
+// A call through it is the qualified call `t.T::Hit(a)`: direct, and inlined
+// where small, even when Hit is virtual; a call through the member pointer
+// stays virtual, and the compiler does not see through it. Right only when
+// the object is exactly a T, so ClassBuilder uses it for classes marked
+// `final`. The constant must reach the cast as a template argument: GCC
+// converts only a constant that way.
+#define THICKET_OWN_FUNCTION_OF_MEMBER 1
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+#pragma GCC diagnostic ignored "-Wpedantic"
+template <auto Member, class R, class Self, class... A>
+R callOwnFunction(Self* self, A... args) {
+    return ((R(*)(Self*, A...))(Member))(self, std::forward<A>(args)...);
+}
+#pragma GCC diagnostic pop
+#endif
+
 // Conversions between Value and the kinds of registered fields.
 namespace field_convert {
 bool toBool(const Value& v, bool& out, std::string& error);
@@ -342,14 +362,33 @@ public:
     }
 
 private:
+    // A handler a final class declares is the one a virtual call would reach.
+    static constexpr bool kCallsOwnFunctions = std::is_final_v<T>;
+
     template <auto Fn, class C, class R, class... A>
         requires std::is_base_of_v<C, T>
     void addDirect(const char* name, R (C::*)(A...)) {
+#ifdef THICKET_OWN_FUNCTION_OF_MEMBER
+        if constexpr (kCallsOwnFunctions && std::is_same_v<C, T>) {
+            addOperation<R, A...>(name, [](Component& c, A... args) -> R {
+                return callOwnFunction<Fn, R, T, A...>(&static_cast<T&>(c), std::forward<A>(args)...);
+            });
+            return;
+        }
+#endif
         addOperation<R, A...>(name, [](Component& c, A... args) -> R { return (static_cast<T&>(c).*Fn)(std::forward<A>(args)...); });
     }
     template <auto Fn, class C, class R, class... A>
         requires std::is_base_of_v<C, T>
     void addDirect(const char* name, R (C::*)(A...) const) {
+#ifdef THICKET_OWN_FUNCTION_OF_MEMBER
+        if constexpr (kCallsOwnFunctions && std::is_same_v<C, T>) {
+            addOperation<R, A...>(name, [](Component& c, A... args) -> R {
+                return callOwnFunction<Fn, R, const T, A...>(&static_cast<const T&>(c), std::forward<A>(args)...);
+            });
+            return;
+        }
+#endif
         addOperation<R, A...>(name, [](Component& c, A... args) -> R { return (static_cast<const T&>(c).*Fn)(std::forward<A>(args)...); });
     }
 
@@ -368,42 +407,54 @@ private:
         };
         if constexpr (sizeof...(A) == 0) {
             o.receive = [fn](Component& c, const MessageArg&) { run<R>(fn, c); };
-            keepTarget(o, fn, [](const Fn& f, Component& c, const MessageArg&) { run<R>(f, c); });
+            keepTarget<R>(o, fn);
             if constexpr (std::is_same_v<R, Sequence>) o.makeSequence = [fn](Component& c) { return fn(c); };
         } else if constexpr (sizeof...(A) == 1) {
             using P = std::remove_cvref_t<std::tuple_element_t<0, std::tuple<A...>>>;
-            if constexpr (std::is_same_v<P, int>) {
-                o.receive = [fn](Component& c, const MessageArg& a) { run<R>(fn, c, a.asWhole()); };
-                keepTarget(o, fn, [](const Fn& f, Component& c, const MessageArg& a) { run<R>(f, c, a.asWhole()); });
-            } else if constexpr (std::is_same_v<P, float>) {
-                o.receive = [fn](Component& c, const MessageArg& a) { run<R>(fn, c, a.asFloat()); };
-                keepTarget(o, fn, [](const Fn& f, Component& c, const MessageArg& a) { run<R>(f, c, a.asFloat()); });
+            if constexpr (std::is_same_v<P, int> || std::is_same_v<P, float>) {
+                o.receive = [fn](Component& c, const MessageArg& a) { run<R>(fn, c, argumentAs<P>(a)); };
+                keepTarget<R, P>(o, fn);
             }
         }
         info_.operations.push_back(std::move(o));
     }
 
-    // Copies a small, plainly copyable callable into the operation, with a
-    // plain function (`Call`, a lambda without captures) that calls it.
-    template <class Fn, class Call>
-    static void keepTarget(Operation& o, const Fn& fn, Call) {
+    template <class P>
+    static P argumentAs(const MessageArg& a) {
+        if constexpr (std::is_same_v<P, int>)
+            return a.asWhole();
+        else
+            return a.asFloat();
+    }
+
+    // Copies a small, plainly copyable callable into the operation, with the
+    // plain function that delivers a message to a run of components through it.
+    template <class R, class... P, class Fn>
+    static void keepTarget(Operation& o, const Fn& fn) {
         if constexpr (std::is_trivially_copyable_v<Fn> && sizeof(Fn) <= sizeof(o.target) &&
                       alignof(Fn) <= alignof(void*)) {
             ::new (static_cast<void*>(o.target)) Fn(fn);
-            o.deliver = [](const void* target, Component& c, const MessageArg& a) {
-                Call{}(*std::launder(static_cast<const Fn*>(target)), c, a);
-            };
             o.deliverRun = [](const void* target, const Operation::ComponentList& list, std::size_t i, std::size_t end,
                               const MessageArg& a) {
-                const Fn& f = *std::launder(static_cast<const Fn*>(target));
-                const ClassInfo* kind = &list[i]->classInfo();
-                do {
-                    Call{}(f, *list[i], a);
-                    ++i;
-                } while (i < end && i < list.size() && &list[i]->classInfo() == kind);
-                return i;
+                return runThrough<R>(*std::launder(static_cast<const Fn*>(target)), list, i, end, argumentAs<P>(a)...);
             };
         }
+    }
+
+    // The list only grows during a send (removals wait for the frame's end),
+    // but a handler that adds a component may move it: each component is
+    // read from it afresh after the handler before ran.
+    template <class R, class Fn, class... V>
+    static std::size_t runThrough(const Fn& fn, const Operation::ComponentList& list, std::size_t i, std::size_t end,
+                                  const V... values) {
+        Component* c = list[i].get();
+        const ClassInfo* kind = &c->classInfo();
+        do {
+            run<R>(fn, *c, values...);
+            if (++i == end) break;
+            c = list[i].get();
+        } while (&c->classInfo() == kind);
+        return i;
     }
 
     template <class R, class... A, class Fn, std::size_t... I>
@@ -461,8 +512,23 @@ bool registerComponent(const char* name) {
 
 #define THICKET_CONCAT_INNER(a, b) a##b
 #define THICKET_CONCAT(a, b) THICKET_CONCAT_INNER(a, b)
-#define REGISTER_COMPONENT(Type) \
-    [[maybe_unused]] static const bool THICKET_CONCAT(registered_, Type) = registerComponent<Type>(#Type)
+#define REGISTER_COMPONENT(Type)                                                                       \
+    [[maybe_unused]] static const bool THICKET_CONCAT(registered_, Type) = registerComponent<Type>(#Type); \
+    THICKET_END_OF_TABLE
 // A second class name served by the same implementation.
-#define REGISTER_COMPONENT_AS(Type, Name) \
-    [[maybe_unused]] static const bool THICKET_CONCAT(registered_alias_, __LINE__) = registerComponent<Type>(Name)
+#define REGISTER_COMPONENT_AS(Type, Name)                                                                           \
+    [[maybe_unused]] static const bool THICKET_CONCAT(registered_alias_, __LINE__) = registerComponent<Type>(Name); \
+    THICKET_END_OF_TABLE
+
+#ifdef THICKET_OWN_FUNCTION_OF_MEMBER
+// GCC reports the conversion in callOwnFunction as a pedantic one, at the
+// `op<&T::X>` line of the class table (where the constant comes from), and a
+// pragma counts only around that line: pedantic warnings are off from here
+// to the file's first REGISTER_COMPONENT, which puts them back. A final
+// class's table goes above that first registration.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
+#define THICKET_END_OF_TABLE _Pragma("GCC diagnostic pop") static_assert(true)
+#else
+#define THICKET_END_OF_TABLE static_assert(true)
+#endif

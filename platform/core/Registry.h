@@ -64,26 +64,18 @@ struct Operation {
     bool returnsSequence = false;
     // Message delivery: present when the operation takes no parameter or one number.
     std::function<void(Component&, const MessageArg&)> receive;
-    // The same delivery as a plain function over the callable kept in
-    // `target`, so that a send makes one indirect call instead of going
-    // through the std::function; null when the callable does not fit.
-    using Deliver = void (*)(const void* target, Component&, const MessageArg&);
-    Deliver deliver = nullptr;
-    alignas(void*) unsigned char target[4 * sizeof(void*)]{};
     // The same for a run of components of one class on one object, from
-    // `first` until the class changes or `end`: one indirect call per run,
-    // the handler called directly inside it. Returns where the run ended.
-    // Reads the list afresh each time, as a handler may add components.
+    // `first` until the class changes or `end`, as a plain function over a
+    // copy of the registered callable kept in `target`: one indirect call per
+    // run, the handler called directly inside it, the argument converted once.
+    // Reads the list afresh each time, as a handler may add components;
+    // `end` is at most the list's size. Returns where the run ended; null
+    // when the callable does not fit.
     using ComponentList = std::vector<std::unique_ptr<Component>>;
     using DeliverRun = std::size_t (*)(const void* target, const ComponentList&, std::size_t first, std::size_t end,
                                        const MessageArg&);
     DeliverRun deliverRun = nullptr;
-    void receiveNow(Component& c, const MessageArg& arg) const {
-        if (deliver)
-            deliver(target, c, arg);
-        else
-            receive(c, arg);
-    }
+    alignas(void*) unsigned char target[4 * sizeof(void*)]{};
     // `call` from scenarios and buttons: converts the arguments; false with a reason when they do not fit.
     std::function<bool(Component&, const ValueList&, std::string& error)> call;
     // For sequence operations without parameters: builds the sequence without starting it.

@@ -509,45 +509,37 @@ SceneObject* World::findPath(std::string_view path) const {
 
 // ---------------------------------------------------------------- messages
 
-void World::deliver(SceneObject& object, const MessageName& message, const MessageArg& arg, bool& reached) {
-    if (!object.activeInHierarchy()) return;
-    // Handlers may add components; visit the ones present now.
-    const std::size_t count = object.components_.size();
+bool World::deliver(SceneObject& object, std::string_view message, const MessageArg& arg) {
+    if (!object.activeInHierarchy()) return false;
+    // Handlers may add components; visit the ones present now. None is
+    // removed before the frame's end.
+    const auto& list = object.components_;
+    const std::size_t count = list.size();
     bool any = false;
-    for (std::size_t i = 0; i < count && i < object.components_.size();) {
-        Component& c = *object.components_[i];
-        const Operation* op = c.class_->operation(message);  // by number, resolved once per class
-        if (!op || !op->receive) {
-            ++i;
-            continue;
-        }
-        any = true;
-        if (op->deliverRun) {
-            i = op->deliverRun(op->target, object.components_, i, count, arg);
+    for (std::size_t i = 0; i < count;) {
+        const Operation* op = list[i]->class_->operation(message);
+        if (op && op->deliverRun) {
+            any = true;
+            i = op->deliverRun(op->target, list, i, count, arg);
         } else {
-            op->receive(c, arg);
+            if (op && op->receive) {
+                any = true;
+                op->receive(*list[i], arg);
+            }
             ++i;
         }
     }
-    if (any) reached = true;
+    return any;
 }
 
-void World::deliver(SceneObject& object, std::string_view message, const MessageArg& arg, bool& reached) {
-    if (!object.activeInHierarchy()) return;
-    // Handlers may add components; visit the ones present now.
-    const std::size_t count = object.components_.size();
-    const ClassInfo* lastClass = nullptr;
-    const Operation* op = nullptr;
-    for (std::size_t i = 0; i < count && i < object.components_.size(); ++i) {
-        Component* c = object.components_[i].get();
-        if (c->class_ != lastClass) {
-            lastClass = c->class_;
-            op = lastClass->operation(message);
-        }
-        if (!op || !op->receive) continue;
-        reached = true;
-        op->receiveNow(*c, arg);
-    }
+bool World::sendTo(SceneObject& to, std::string_view message, const MessageArg& arg, Receiver receiver) {
+    const bool reached = deliver(to, message, arg);
+    if (!reached && receiver == Receiver::Required) noReceiver(to, message);
+    return reached;
+}
+
+void World::noReceiver(const SceneObject& to, std::string_view message) {
+    Log::instance().error("no receiver for message \"" + std::string(message) + "\" on \"" + to.name() + "\"");
 }
 
 bool World::sendMessage(SceneObject& to, std::string_view message, MessageArg arg, Receiver receiver, MessageForm form) {
@@ -568,21 +560,20 @@ bool World::send(SceneObject& to, const Name& message, const MessageArg& arg, Re
     bool reached = false;
     // Objects are freed only at the end of the frame, so `to` outlives the delivery.
     switch (form) {
-        case MessageForm::Send: deliver(to, message, arg, reached); break;
+        case MessageForm::Send: reached = deliver(to, message, arg); break;
         case MessageForm::Upwards:
-            for (SceneObject* o = &to; o; o = o->parent()) deliver(*o, message, arg, reached);
+            for (SceneObject* o = &to; o; o = o->parent())
+                if (deliver(*o, message, arg)) reached = true;
             break;
         case MessageForm::Broadcast: {
             std::vector<Ref<SceneObject>> reach;
             to.forEachInSubtree([&](SceneObject& o) { reach.emplace_back(&o); });
             for (auto& o : reach)
-                if (o) deliver(*o, message, arg, reached);
+                if (o && deliver(*o, message, arg)) reached = true;
             break;
         }
     }
-    if (!reached && receiver == Receiver::Required)
-        Log::instance().error("no receiver for message \"" + std::string(nameOf(message)) + "\" on \"" +
-                              to.name() + "\"");
+    if (!reached && receiver == Receiver::Required) noReceiver(to, nameOf(message));
     return reached;
 }
 

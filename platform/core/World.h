@@ -121,6 +121,10 @@ public:
                      Receiver receiver = Receiver::Optional, MessageForm form = MessageForm::Send);
     bool sendMessage(SceneObject& to, const MessageName& message, MessageArg arg = {},
                      Receiver receiver = Receiver::Optional, MessageForm form = MessageForm::Send);
+    // The plain send to one object, which needs nothing of the world but the
+    // object: by a resolved name it runs inline at the call site.
+    static bool sendTo(SceneObject& to, const MessageName& message, const MessageArg& arg, Receiver receiver);
+    static bool sendTo(SceneObject& to, std::string_view message, const MessageArg& arg, Receiver receiver);
 
     // Sequences and delayed calls (normally reached through Component).
     void startSequence(Component& owner, Sequence sequence);
@@ -212,8 +216,10 @@ private:
     void cancelSequencesUnder(const SceneObject& object);
     std::vector<Component*> tickingComponents(TickPhase phase) const;
     bool requestLoad(const SceneDefinition* scene, std::string_view what);
-    void deliver(SceneObject& object, std::string_view message, const MessageArg& arg, bool& reached);
-    void deliver(SceneObject& object, const MessageName& message, const MessageArg& arg, bool& reached);
+    static bool deliver(SceneObject& object, const MessageName& message, const MessageArg& arg);
+    static bool deliver(SceneObject& object, std::string_view message, const MessageArg& arg);
+    // Logs a required message that reached no one.
+    [[gnu::cold]] static void noReceiver(const SceneObject& to, std::string_view message);
     template <class Name>
     bool send(SceneObject& to, const Name& message, const MessageArg& arg, Receiver receiver, MessageForm form);
 
@@ -267,10 +273,39 @@ private:
     bool inFrame_ = false;
 };
 
+inline bool World::deliver(SceneObject& object, const MessageName& message, const MessageArg& arg) {
+    if (!object.activeInHierarchy()) return false;
+    // Handlers may add components; visit the ones present now. None is
+    // removed before the frame's end.
+    const auto& list = object.components_;
+    const std::size_t count = list.size();
+    bool any = false;
+    for (std::size_t i = 0; i < count;) {
+        const Operation* op = list[i]->class_->operation(message);  // by number, resolved once per class
+        if (op && op->deliverRun) {
+            any = true;
+            i = op->deliverRun(op->target, list, i, count, arg);
+        } else {
+            if (op && op->receive) {
+                any = true;
+                op->receive(*list[i], arg);
+            }
+            ++i;
+        }
+    }
+    return any;
+}
+
+inline bool World::sendTo(SceneObject& to, const MessageName& message, const MessageArg& arg, Receiver receiver) {
+    const bool reached = deliver(to, message, arg);
+    if (!reached && receiver == Receiver::Required) noReceiver(to, message.name());
+    return reached;
+}
+
 // Named messages, as game code sends them.
 inline bool sendMessage(SceneObject& to, std::string_view message, MessageArg arg = {},
                         Receiver receiver = Receiver::Optional) {
-    return World::get().sendMessage(to, message, arg, receiver, MessageForm::Send);
+    return World::sendTo(to, message, arg, receiver);
 }
 inline bool sendUpwards(SceneObject& to, std::string_view message, MessageArg arg = {},
                         Receiver receiver = Receiver::Optional) {
@@ -283,7 +318,7 @@ inline bool broadcastMessage(SceneObject& to, std::string_view message, MessageA
 // The same by a name resolved once (see MessageName).
 inline bool sendMessage(SceneObject& to, const MessageName& message, MessageArg arg = {},
                         Receiver receiver = Receiver::Optional) {
-    return World::get().sendMessage(to, message, arg, receiver, MessageForm::Send);
+    return World::sendTo(to, message, arg, receiver);
 }
 inline bool sendUpwards(SceneObject& to, const MessageName& message, MessageArg arg = {},
                         Receiver receiver = Receiver::Optional) {

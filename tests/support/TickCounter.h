@@ -2,7 +2,7 @@
 // Test component: counts its frame ticks and the messages it answers.
 #include "platform/core/Component.h"
 
-class TickCounter : public Component {
+class TickCounter final : public Component {
 public:
     static void describe(ClassBuilder<TickCounter>& c);
     int ticks = 0;

@@ -2,11 +2,26 @@
 // text reaches, class by class, including classes met after the first send.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/core/Describe.h"
 #include "platform/core/World.h"
 #include "platform/base/Log.h"
 
 namespace {
+
+// Records the order in which handlers ran.
+std::vector<std::string> heard;
+
+// A virtual handler of a final class: the send calls it directly.
+class Drum final : public Component {
+public:
+    static void describe(ClassBuilder<Drum>& c) { c.op<&Drum::Blow>("Blow"); }
+    virtual void Blow(int beats) { heard.push_back("Drum " + std::to_string(beats)); }
+};
+REGISTER_COMPONENT(Drum);
 
 class Gong : public Component {
 public:
@@ -35,11 +50,39 @@ public:
 };
 REGISTER_COMPONENT(Cushion);
 
+// A virtual handler, overridden by a class that takes this table by inheritance.
+class Horn : public Component {
+public:
+    static void describe(ClassBuilder<Horn>& c) { c.op<&Horn::Blow>("Blow"); }
+    virtual void Blow(float) { heard.push_back("Horn"); }
+};
+REGISTER_COMPONENT(Horn);
+
+class LoudHorn : public Horn {
+public:
+    static void describe(ClassBuilder<LoudHorn>& c) { c.inherit<Horn>(); }
+    void Blow(float loudness) override { heard.push_back("LoudHorn " + std::to_string(int(loudness))); }
+};
+REGISTER_COMPONENT(LoudHorn);
+
+// Adds another of its kind to its object and removes itself when it hears "Blow".
+class Bud : public Component {
+public:
+    static void describe(ClassBuilder<Bud>& c) { c.op<&Bud::Blow>("Blow"); }
+    void Blow() {
+        heard.push_back("Bud");
+        object().add<Bud>();
+        destroySelf();
+    }
+};
+REGISTER_COMPONENT(Bud);
+
 class MessageNameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         world.reset();
         Log::instance().clear();
+        heard.clear();
     }
     void TearDown() override { world.reset(); }
     World& world = World::get();
@@ -90,6 +133,37 @@ TEST_F(MessageNameTest, UpwardsAndBroadcastFollowTheHierarchy) {
     bottom->setActive(false);
     broadcastMessage(*top, kMute);
     EXPECT_EQ(g3->muted, 1);  // inactive objects hear nothing
+}
+
+// By name and by text: each class's own handler in component order, a derived
+// class's override through the inherited table, and only the components
+// present when the send began, even when a handler adds and removes some.
+TEST_F(MessageNameTest, SendsReachTheComponentsPresentInOrderWithEachClassesOwnHandler) {
+    static const MessageName kBlow("Blow");
+    const std::function<bool(SceneObject&, float)> sends[] = {
+        [](SceneObject& o, float a) { return sendMessage(o, kBlow, a); },
+        [](SceneObject& o, float a) { return sendMessage(o, "Blow", a); },
+    };
+    for (const auto& send : sends) {
+        world.reset();
+        heard.clear();
+        SceneObject* o = world.createObject("Band");
+        o->add<Horn>();
+        o->add<LoudHorn>();
+        o->add<LoudHorn>();
+        o->add<Drum>();
+        o->add<Horn>();
+        o->add<Cushion>();
+        o->add<Bud>();
+        o->add<Bud>();
+        EXPECT_TRUE(send(*o, 3.7f));
+        EXPECT_EQ(heard, (std::vector<std::string>{"Horn", "LoudHorn 3", "LoudHorn 3", "Drum 3", "Horn", "Bud", "Bud"}));
+        EXPECT_EQ(o->components().size(), 10u);  // two buds added; the two that heard go at the frame's end
+        world.runFrame();
+        heard.clear();
+        send(*o, -1.0f);
+        EXPECT_EQ(heard, (std::vector<std::string>{"Horn", "LoudHorn -1", "LoudHorn -1", "Drum -1", "Horn", "Bud", "Bud"}));
+    }
 }
 
 }  // namespace
