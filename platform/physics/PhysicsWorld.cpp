@@ -25,12 +25,18 @@ constexpr float kBareBodyRadius = 0.5f;
 constexpr float kLightestBody = 1e-4f;
 constexpr float kPoseTolerance = 1e-6f;
 // The broadphase moves objects that stopped moving into its tree of fixed
-// objects one by one, a step or two after they stop; after static colliders
-// that code moved, a step later the tree is rebuilt whole, as good as a tree of
-// objects the library updates every step. (Static colliders that join need no
-// rebuild: they join in an order that keeps the tree shallow, and a rebuild
-// costs about as much as a hundred steps for every thousand of them.)
+// objects one by one, a step or two after they stop, last stopped first; that
+// reverses the order that static colliders join in, and the tree it builds is
+// deep. So after static colliders that code moved, or a large batch of them
+// that joined, a step later the tree is rebuilt whole. The rebuild splits the
+// set top-down to single leaves: the library's default finishes groups of up
+// to 128 bottom-up, which costs the cube of their leaves (some 140 million
+// instructions for a thousand boxes, against under 2 million split all the
+// way) and makes no better tree.
 constexpr int kStepsBeforeFixedTreeRebuild = 3;
+constexpr int kBottomUpLeaves = 2;
+// Fewer static colliders than this join a tree that stays shallow enough.
+constexpr std::size_t kJoiningForRebuild = 64;
 
 WorldState* current = nullptr;
 
@@ -544,6 +550,7 @@ void WorldState::joinWaitingStatics() {
         c->joinSlot = ColliderState::kNotWaiting;
     }
     waitingStatics_.clear();
+    if (items.size() >= kJoiningForRebuild) stepsSinceStaticChange_ = 0;
     for (ColliderState* c : halvesBeforeQuarters(items))
         world->addCollisionObject(c->standalone.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
 }
@@ -841,7 +848,7 @@ void WorldState::step(float seconds) {
     if (stepsSinceStaticChange_ >= 0 && ++stepsSinceStaticChange_ >= kStepsBeforeFixedTreeRebuild) {
         // Only the fixed tree: the library keeps the moving one in shape itself, and
         // rebuilding a small tree whole costs the cube of its leaves.
-        broadphase->m_sets[1].optimizeTopDown();
+        broadphase->m_sets[1].optimizeTopDown(kBottomUpLeaves);
         stepsSinceStaticChange_ = -1;
     }
     nextEpoch();
