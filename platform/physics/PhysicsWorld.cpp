@@ -538,7 +538,8 @@ std::vector<ColliderState*> halvesBeforeQuarters(std::vector<Placed>& items) {
 // objects added row by row (as a scene lists a grid) make a tree as deep as
 // the rows are long, and each addition walks down all of it. Static objects
 // therefore wait, and join together at the next catch-up in an order that
-// keeps the tree shallow.
+// keeps that tree shallow (the tree of fixed objects the library moves them
+// to is rebuilt after a large batch, see kJoiningForRebuild).
 void WorldState::joinWaitingStatics() {
     if (waitingStatics_.empty()) return;
     std::vector<Placed> items;
