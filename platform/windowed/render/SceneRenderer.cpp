@@ -281,6 +281,10 @@ struct Placement {
     int stillFrames = 0;
     bool animated = false;  // its model plays clips: never still
     std::uint64_t seenInFrame = 0;
+    // Its object's mesh filter and animation player, looked for again when any object's components change.
+    const MeshFilter* filter = nullptr;
+    const AnimationPlayer* player = nullptr;
+    std::uint64_t componentsAt = ~std::uint64_t(0);
     // A model without an animation player that kept its place and look draws what it drew last frame.
     struct Kept {
         std::shared_ptr<const Model> model;  // held, so that its address stays its own
@@ -322,6 +326,39 @@ struct CameraPass {
     int group = kWorldGroup;  // an overlay draws its own group; the others the world
 };
 
+// The world's counters that change whenever a search for components could
+// find others: objects added, removed, moved in the order or (de)activated,
+// components added, destroyed, enabled or disabled.
+struct ComponentsVersion {
+    const World* world = nullptr;
+    std::uint64_t hierarchy = 0, components = 0, enabled = 0;
+    static ComponentsVersion now() {
+        return {&World::get(), SceneObject::hierarchyVersion(), SceneObject::componentSetVersion(), Component::enabledVersion()};
+    }
+    bool operator==(const ComponentsVersion&) const = default;
+};
+
+// The enabled components of a kind on active objects, searched again only
+// when the world's components changed (the renderer asks every frame).
+template <class T>
+class ComponentsOfKind {
+public:
+    const std::vector<T*>& get() {
+        const ComponentsVersion version = ComponentsVersion::now();
+        if (!known_ || !(version == version_)) {
+            found_ = World::get().findAllComponents<T>();
+            version_ = version;
+            known_ = true;
+        }
+        return found_;
+    }
+
+private:
+    std::vector<T*> found_;
+    ComponentsVersion version_;
+    bool known_ = false;
+};
+
 }  // namespace
 
 struct SceneRenderer::State {
@@ -360,6 +397,15 @@ struct SceneRenderer::State {
     std::vector<const DrawItem*> opaqueOrder, transparentOrder;
     std::vector<const DrawItem*> movingOrder, overlayOrder;  // of the opaque ones: those not still; those of overlay cameras
     std::vector<ParticleEmitter*> emitters;  // this frame's
+    ComponentsOfKind<ParticleEmitter> emittersFound;
+    ComponentsOfKind<Renderer> renderersFound;
+    mutable ComponentsOfKind<Light> lightsFound;
+    // Every camera on any object in the scene's order, enabled or not; looked for again when the components change.
+    std::vector<Camera*> allCameras;
+    ComponentsVersion allCamerasVersion;
+    bool allCamerasKnown = false;
+    // Last frame's opaque items in drawing order, by their place in `opaque`: kept while it still sorts them.
+    std::vector<std::size_t> lastOpaqueOrder;
     std::vector<const SceneObject*> overlays;  // the objects of this frame's overlay cameras
     // The frame's uniforms, given to each program the first time it is used in a camera's pass.
     unsigned pass = 0;
@@ -377,7 +423,7 @@ struct SceneRenderer::State {
     GlProgram& depthProgram(unsigned features);
     const Shape& shape(std::string_view name);
     LiveMesh* liveMesh(const void* key, std::uint64_t version, const std::function<MeshData()>& build);
-    const GpuMesh* meshFor(const Renderer& renderer, DrawItem& item);
+    const GpuMesh* meshFor(const Renderer& renderer, const Placement& placement, DrawItem& item);
     Placement& placementOf(const Renderer& renderer);
     int groupOf(const SceneObject& object) const;
     bool collectModel(const Renderer& renderer, Placement& placement, int group);
@@ -589,9 +635,9 @@ LiveMesh* SceneRenderer::State::liveMesh(const void* key, std::uint64_t version,
 }
 
 // Code-written meshes first (skid marks), then the terrain, then the named shapes.
-const GpuMesh* SceneRenderer::State::meshFor(const Renderer& renderer, DrawItem& item) {
+const GpuMesh* SceneRenderer::State::meshFor(const Renderer& renderer, const Placement& placement, DrawItem& item) {
     const SceneObject& o = renderer.object();
-    if (const MeshFilter* filter = o.get<MeshFilter>(); filter && filter->mesh().triangleCount() > 0) {
+    if (const MeshFilter* filter = placement.filter; filter && filter->mesh().triangleCount() > 0) {
         LiveMesh* entry = liveMesh(filter, filter->mesh().version(), [filter] { return meshes::fromMesh(filter->mesh()); });
         return &entry->mesh;
     }
@@ -626,6 +672,11 @@ Placement& SceneRenderer::State::placementOf(const Renderer& renderer) {
     if (p.seenInFrame != frame) {
         p.seenInFrame = frame;
         ++placementsSeen;
+    }
+    if (const std::uint64_t components = SceneObject::componentSetVersion(); p.componentsAt != components) {
+        p.filter = renderer.object().get<MeshFilter>();
+        p.player = renderer.object().get<AnimationPlayer>();
+        p.componentsAt = components;
     }
     return p;
 }
@@ -662,7 +713,7 @@ int SceneRenderer::State::groupOf(const SceneObject& object) const {
 bool SceneRenderer::State::collectModel(const Renderer& r, Placement& placement, int group) {
     const Model& model = *r.model;
     if (model.meshes.empty()) return false;
-    const AnimationPlayer* player = r.object().get<AnimationPlayer>();
+    const AnimationPlayer* player = placement.player;
     if (!player && placement.stillFrames > 0 && placement.kept && placement.kept->model == r.model &&
         placement.kept->texture == r.texture && placement.kept->color == r.color && placement.kept->group == group) {
         const bool still = placement.stillFrames >= kStillAfterFrames;
@@ -793,15 +844,15 @@ void SceneRenderer::State::collectItems() {
     opaque.clear();
     transparent.clear();
     palettes.clear();
-    emitters = World::get().findAllComponents<ParticleEmitter>();
-    for (Renderer* r : World::get().findAllComponents<Renderer>()) {
+    emitters = emittersFound.get();
+    for (Renderer* r : renderersFound.get()) {
         Placement& placement = placementOf(*r);
         const int group = groupOf(r->object());
         if (r->model && collectModel(*r, placement, group)) continue;
         if (collectTerrain(*r, placement, group)) continue;
         DrawItem item;
         item.model = placement.model;
-        const GpuMesh* mesh = meshFor(*r, item);
+        const GpuMesh* mesh = meshFor(*r, placement, item);
         if (!mesh) continue;
         item.mesh = mesh;
         item.mirrored = turnsInsideOut(item.model);
@@ -822,7 +873,7 @@ void SceneRenderer::State::collectItems() {
 bool SceneRenderer::State::collectTerrain(const Renderer& r, const Placement& placement, int group) {
     if (r.mesh != kTerrainMesh) return false;
     const SceneObject& o = r.object();
-    if (const MeshFilter* filter = o.get<MeshFilter>(); filter && filter->mesh().triangleCount() > 0) return false;
+    if (const MeshFilter* filter = placement.filter; filter && filter->mesh().triangleCount() > 0) return false;
     const TerrainCollider* collider = o.get<TerrainCollider>();
     const HeightGrid* grid = collider ? collider->heights() : nullptr;
     if (!grid) return false;
@@ -905,9 +956,25 @@ void SceneRenderer::State::chooseFeatures() {
             item.features = f;
         }
     // Alike items side by side, so that each run is one instanced draw.
+    // Most frames last frame's order still sorts them, ties in their own order: that is what the stable sort would give.
+    const auto stillSorted = [&] {
+        if (lastOpaqueOrder.size() != opaque.size()) return false;
+        for (std::size_t i = 1; i < lastOpaqueOrder.size(); ++i) {
+            const std::size_t a = lastOpaqueOrder[i - 1], b = lastOpaqueOrder[i];
+            if (batchOrder(opaque[b], opaque[a])) return false;
+            if (a > b && !batchOrder(opaque[a], opaque[b])) return false;
+        }
+        return true;
+    };
     opaqueOrder.clear();
-    for (const DrawItem& item : opaque) opaqueOrder.push_back(&item);
-    std::stable_sort(opaqueOrder.begin(), opaqueOrder.end(), [](const DrawItem* a, const DrawItem* b) { return batchOrder(*a, *b); });
+    if (stillSorted()) {
+        for (std::size_t i : lastOpaqueOrder) opaqueOrder.push_back(&opaque[i]);
+    } else {
+        for (const DrawItem& item : opaque) opaqueOrder.push_back(&item);
+        std::stable_sort(opaqueOrder.begin(), opaqueOrder.end(), [](const DrawItem* a, const DrawItem* b) { return batchOrder(*a, *b); });
+        lastOpaqueOrder.clear();
+        for (const DrawItem* item : opaqueOrder) lastOpaqueOrder.push_back(std::size_t(item - opaque.data()));
+    }
     transparentOrder.clear();
     for (const DrawItem& item : transparent) transparentOrder.push_back(&item);
     movingOrder.clear();
@@ -926,14 +993,19 @@ void SceneRenderer::State::chooseFeatures() {
 std::vector<CameraPass> SceneRenderer::State::camerasInDepthOrder() {
     std::vector<CameraPass> cameras;
     std::map<const Camera*, int> requests;
-    for (SceneObject* o : World::get().objectsInOrder()) {
-        if (!o->activeInHierarchy() || !o->get<Camera>()) continue;
-        for (Camera* camera : o->getAll<Camera>()) {
-            requests[camera] = camera->renderCount();
-            auto before = renderRequests.find(camera);
-            const bool askedToRender = before != renderRequests.end() && before->second != camera->renderCount();
-            if (camera->enabled() || askedToRender) cameras.push_back({camera, kWorldGroup});
-        }
+    if (const ComponentsVersion version = ComponentsVersion::now(); !allCamerasKnown || !(version == allCamerasVersion)) {
+        allCameras.clear();
+        for (SceneObject* o : World::get().objectsInOrder())
+            for (Camera* camera : o->getAll<Camera>()) allCameras.push_back(camera);
+        allCamerasVersion = version;
+        allCamerasKnown = true;
+    }
+    for (Camera* camera : allCameras) {
+        if (!camera->object().activeInHierarchy()) continue;
+        requests[camera] = camera->renderCount();
+        auto before = renderRequests.find(camera);
+        const bool askedToRender = before != renderRequests.end() && before->second != camera->renderCount();
+        if (camera->enabled() || askedToRender) cameras.push_back({camera, kWorldGroup});
     }
     renderRequests = std::move(requests);
     std::stable_sort(cameras.begin(), cameras.end(),
@@ -963,7 +1035,7 @@ Camera* SceneRenderer::State::mainCamera(const std::vector<CameraPass>& cameras)
 
 Lights SceneRenderer::State::collectLights() const {
     Lights lights;
-    for (Light* light : World::get().findAllComponents<Light>()) {
+    for (Light* light : lightsFound.get()) {
         if (light->kind == LightKind::Sun) {
             if (lights.hasSun) continue;
             lights.hasSun = true;
