@@ -25,6 +25,7 @@
 #include "platform/components/Renderer.h"
 #include "platform/core/World.h"
 #include "platform/physics/TerrainCollider.h"
+#include "platform/windowed/ComponentsOfKind.h"
 #include "platform/windowed/render/FrameTarget.h"
 #include "platform/windowed/render/GlProgram.h"
 #include "platform/windowed/render/GpuMesh.h"
@@ -324,39 +325,6 @@ constexpr int kViewCacheRefresh = 3;
 struct CameraPass {
     Camera* camera = nullptr;
     int group = kWorldGroup;  // an overlay draws its own group; the others the world
-};
-
-// The world's counters that change whenever a search for components could
-// find others: objects added, removed, moved in the order or (de)activated,
-// components added, destroyed, enabled or disabled.
-struct ComponentsVersion {
-    const World* world = nullptr;
-    std::uint64_t hierarchy = 0, components = 0, enabled = 0;
-    static ComponentsVersion now() {
-        return {&World::get(), SceneObject::hierarchyVersion(), SceneObject::componentSetVersion(), Component::enabledVersion()};
-    }
-    bool operator==(const ComponentsVersion&) const = default;
-};
-
-// The enabled components of a kind on active objects, searched again only
-// when the world's components changed (the renderer asks every frame).
-template <class T>
-class ComponentsOfKind {
-public:
-    const std::vector<T*>& get() {
-        const ComponentsVersion version = ComponentsVersion::now();
-        if (!known_ || !(version == version_)) {
-            found_ = World::get().findAllComponents<T>();
-            version_ = version;
-            known_ = true;
-        }
-        return found_;
-    }
-
-private:
-    std::vector<T*> found_;
-    ComponentsVersion version_;
-    bool known_ = false;
 };
 
 }  // namespace
