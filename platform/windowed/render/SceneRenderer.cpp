@@ -286,6 +286,7 @@ struct Placement {
     const MeshFilter* filter = nullptr;
     const AnimationPlayer* player = nullptr;
     std::uint64_t componentsAt = ~std::uint64_t(0);
+    std::array<std::uint64_t, 3> poseKey{};  // the counters its matrix was last compared at
     // A model without an animation player that kept its place and look draws what it drew last frame.
     struct Kept {
         std::shared_ptr<const Model> model;  // held, so that its address stays its own
@@ -626,17 +627,24 @@ const GpuMesh* SceneRenderer::State::meshFor(const Renderer& renderer, const Pla
 
 // The placement is worked out again only when it changed; one kept long enough counts as still.
 Placement& SceneRenderer::State::placementOf(const Renderer& renderer) {
-    const Mat4 model = renderer.object().localToWorld();
+    const SceneObject& o = renderer.object();
+    // While these counters stay, the object's matrix is the one compared last frame: not worked out again.
+    const std::array<std::uint64_t, 3> poseKey{o.poseVersion(), SceneObject::hierarchyVersion(), SceneObject::componentSetVersion()};
     auto [it, added] = placements.try_emplace(&renderer);
     Placement& p = it->second;
-    if (added || !sameMatrix(p.model, model)) {
-        if (!added && p.stillFrames >= kStillAfterFrames) ++stillVersion;
-        p.model = model;
-        p.normalMatrix = transpose(inverse(model));
-        p.stillFrames = 0;
-    } else if (p.stillFrames < kStillAfterFrames && ++p.stillFrames == kStillAfterFrames) {
-        ++stillVersion;
+    bool moved = added;
+    if (added || p.poseKey != poseKey) {
+        const Mat4 model = o.localToWorld();
+        moved = added || !sameMatrix(p.model, model);
+        if (moved) {
+            if (!added && p.stillFrames >= kStillAfterFrames) ++stillVersion;
+            p.model = model;
+            p.normalMatrix = transpose(inverse(model));
+            p.stillFrames = 0;
+        }
+        p.poseKey = poseKey;
     }
+    if (!moved && p.stillFrames < kStillAfterFrames && ++p.stillFrames == kStillAfterFrames) ++stillVersion;
     if (p.seenInFrame != frame) {
         p.seenInFrame = frame;
         ++placementsSeen;
