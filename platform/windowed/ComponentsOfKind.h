@@ -32,12 +32,16 @@ public:
             found_ = World::get().findAllComponents<T>();
             version_ = version;
             known_ = true;
+            ++searches_;
         }
         return found_;
     }
+    // Counts the searches made: while it stays, get() gives the same list.
+    std::uint64_t searches() const { return searches_; }
 
 private:
     std::vector<T*> found_;
     ComponentsVersion version_;
     bool known_ = false;
+    std::uint64_t searches_ = 0;
 };

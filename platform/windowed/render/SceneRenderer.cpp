@@ -353,6 +353,9 @@ struct SceneRenderer::State {
     std::map<const void*, LiveMesh> live;
     std::map<const HeightGrid*, TerrainTiles> terrains;
     std::unordered_map<const Renderer*, Placement> placements;
+    // Each found renderer's placement, in the found list's order, while that list and the placements stay.
+    std::vector<Placement*> placementSlots;
+    std::uint64_t slotsForSearch = 0;
     std::uint64_t frame = 1;          // counts the frames drawn
     std::size_t placementsSeen = 0;   // this frame's renderers so far
     std::set<std::string, std::less<>> unknownMeshesReported;
@@ -393,7 +396,7 @@ struct SceneRenderer::State {
     const Shape& shape(std::string_view name);
     LiveMesh* liveMesh(const void* key, std::uint64_t version, const std::function<MeshData()>& build);
     const GpuMesh* meshFor(const Renderer& renderer, const Placement& placement, DrawItem& item);
-    Placement& placementOf(const Renderer& renderer);
+    Placement& placementOf(const Renderer& renderer, Placement*& slot);
     int groupOf(const SceneObject& object) const;
     bool collectModel(const Renderer& renderer, Placement& placement, int group);
     bool collectTerrain(const Renderer& renderer, const Placement& placement, int group);
@@ -626,12 +629,17 @@ const GpuMesh* SceneRenderer::State::meshFor(const Renderer& renderer, const Pla
 }
 
 // The placement is worked out again only when it changed; one kept long enough counts as still.
-Placement& SceneRenderer::State::placementOf(const Renderer& renderer) {
+Placement& SceneRenderer::State::placementOf(const Renderer& renderer, Placement*& slot) {
     const SceneObject& o = renderer.object();
     // While these counters stay, the object's matrix is the one compared last frame: not worked out again.
     const std::array<std::uint64_t, 3> poseKey{o.poseVersion(), SceneObject::hierarchyVersion(), SceneObject::componentSetVersion()};
-    auto [it, added] = placements.try_emplace(&renderer);
-    Placement& p = it->second;
+    bool added = false;
+    if (!slot) {
+        auto [it, inserted] = placements.try_emplace(&renderer);
+        slot = &it->second;
+        added = inserted;
+    }
+    Placement& p = *slot;
     bool moved = added;
     if (added || p.poseKey != poseKey) {
         const Mat4 model = o.localToWorld();
@@ -663,12 +671,14 @@ void SceneRenderer::State::forgetUnseen() {
     std::erase_if(terrains, [](auto& entry) { return !entry.second.seen; });
     for (auto& [key, entry] : terrains) entry.seen = false;
     // Most frames every renderer was seen: nothing to look for.
-    if (placementsSeen != placements.size())
+    if (placementsSeen != placements.size()) {
+        placementSlots.clear();
         std::erase_if(placements, [this](auto& entry) {
             if (entry.second.seenInFrame == frame) return false;
             if (entry.second.stillFrames >= kStillAfterFrames && !entry.second.animated) ++stillVersion;
             return true;
         });
+    }
     placementsSeen = 0;
     ++frame;
     std::erase_if(viewCaches, [](auto& entry) { return !entry.second.seen; });
@@ -821,8 +831,14 @@ void SceneRenderer::State::collectItems() {
     transparent.clear();
     palettes.clear();
     emitters = emittersFound.get();
-    for (Renderer* r : renderersFound.get()) {
-        Placement& placement = placementOf(*r);
+    const std::vector<Renderer*>& renderers = renderersFound.get();
+    if (renderersFound.searches() != slotsForSearch || placementSlots.size() != renderers.size()) {
+        placementSlots.assign(renderers.size(), nullptr);
+        slotsForSearch = renderersFound.searches();
+    }
+    for (std::size_t i = 0; i < renderers.size(); ++i) {
+        Renderer* r = renderers[i];
+        Placement& placement = placementOf(*r, placementSlots[i]);
         const int group = groupOf(r->object());
         if (r->model && collectModel(*r, placement, group)) continue;
         if (collectTerrain(*r, placement, group)) continue;
