@@ -415,6 +415,8 @@ void World::destroy(SceneObject* object, float delaySeconds) {
 void World::destroy(Component* component) {
     if (!component || component->destroyPending_) return;
     component->destroyPending_ = true;
+    // Searches no longer find it: caches of search results look again.
+    SceneObject::componentSetChanged();
     pendingComponentDestroys_.emplace_back(component);
 }
 

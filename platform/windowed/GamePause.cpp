@@ -1,6 +1,7 @@
 #include "platform/windowed/GamePause.h"
 
 #include "platform/core/World.h"
+#include "platform/windowed/ComponentsOfKind.h"
 
 namespace {
 
@@ -20,10 +21,22 @@ bool classFlag(const ClassInfo& cls, const char* name) {
     return v.is<bool>() && v.as<bool>();
 }
 
+// Asked several times a frame: looked for again only when the world's components changed.
 bool inScene(const ClassInfo& cls) {
+    static const ClassInfo* knownClass = nullptr;
+    static ComponentsVersion knownAt;
+    static bool known = false;
+    const ComponentsVersion now = ComponentsVersion::now();
+    if (knownClass == &cls && now == knownAt) return known;
+    known = false;
     for (SceneObject* o : World::get().objectsInOrder())
-        if (o->activeInHierarchy() && o->get(cls)) return true;
-    return false;
+        if (o->activeInHierarchy() && o->get(cls)) {
+            known = true;
+            break;
+        }
+    knownClass = &cls;
+    knownAt = now;
+    return known;
 }
 
 bool alreadyPaused() {

@@ -4,6 +4,7 @@
 
 #include "platform/components/Camera.h"
 #include "platform/core/World.h"
+#include "platform/windowed/ComponentsOfKind.h"
 #include "platform/gui/BarWidget.h"
 #include "platform/gui/GuiCanvas.h"
 #include "platform/windowed/FrontScreens.h"
@@ -52,18 +53,24 @@ PaintedCall bar(Rect rect, float fill, std::string caption) {
     return call;
 }
 
+// Each kind's widgets, kept between frames while the world's components stay as they were.
+template <class T>
+const std::vector<T*>& found() {
+    static ComponentsOfKind<T> widgets;
+    return widgets.get();
+}
+
 }  // namespace
 
 PaintList WidgetPainter::collect(Vec2 screen) {
-    World& world = World::get();
     PaintList list;
-    for (TextLabel* label : world.findAllComponents<TextLabel>()) {
+    for (TextLabel* label : found<TextLabel>()) {
         const float size = label->fontSize > 0 ? float(label->fontSize) : kLabelFontSize;
         const Vec2 area{kLabelSize.x, std::max(kLabelSize.y, size * kLineHeight)};
         list.push_back(text(PaintKind::Label, centredOn(screenPoint(label->object(), screen), area), label->text, size,
                             TextAlignment::middleCenter));
     }
-    for (ScreenText* words : world.findAllComponents<ScreenText>()) {
+    for (ScreenText* words : found<ScreenText>()) {
         const Vec2 at = screenPoint(words->object(), screen);
         if (owningButton(words->object())) {
             list.push_back(text(PaintKind::Label, centredOn(at, kLabelSize), words->text, kTextFontSize,
@@ -73,7 +80,7 @@ PaintList WidgetPainter::collect(Vec2 screen) {
             list.push_back(text(PaintKind::Label, {at.x, at.y, kLabelSize.x, kLabelSize.y}, words->text, kTextFontSize,
                                 TextAlignment::upperLeft));
     }
-    for (ScreenTexture* image : world.findAllComponents<ScreenTexture>()) {
+    for (ScreenTexture* image : found<ScreenTexture>()) {
         const Vec2 at = screenPoint(image->object(), screen);
         const Rect inset = image->pixelInset;
         PaintedCall call;
@@ -82,19 +89,19 @@ PaintList WidgetPainter::collect(Vec2 screen) {
         call.image = TextureCache::instance().glTexture(image->texture.get());
         list.push_back(call);
     }
-    for (BarWidget* b : world.findAllComponents<BarWidget>()) {
+    for (BarWidget* b : found<BarWidget>()) {
         const float fill = b->maxValue > 0 ? float(b->value) / float(b->maxValue) : 0.0f;
         list.push_back(bar(centredOn(screenPoint(b->object(), screen), kBarSize), fill,
                            std::to_string(b->value) + " / " + std::to_string(b->maxValue)));
     }
-    for (Slider* s : world.findAllComponents<Slider>()) {
+    for (Slider* s : found<Slider>()) {
         if (FrontScreens::drawsSlider(s->object().name())) continue;
         const float span = s->maxValue - s->minValue;
         list.push_back(bar(centredOn(screenPoint(s->object(), screen), kBarSize),
                            span > 0.0f ? (s->value() - s->minValue) / span : 0.0f, ""));
     }
     if (const Camera* camera = Camera::main())
-        for (WorldText* words : world.findAllComponents<WorldText>()) {
+        for (WorldText* words : found<WorldText>()) {
             const Vec3 seen = camera->worldToScreen(words->object().position());
             if (seen.z <= 0.0f) continue;
             list.push_back(text(PaintKind::Label, centredOn({seen.x, screen.y - seen.y}, kLabelSize), words->text,

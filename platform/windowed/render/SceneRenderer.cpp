@@ -25,6 +25,7 @@
 #include "platform/components/Renderer.h"
 #include "platform/core/World.h"
 #include "platform/physics/TerrainCollider.h"
+#include "platform/windowed/ComponentsOfKind.h"
 #include "platform/windowed/render/FrameTarget.h"
 #include "platform/windowed/render/GlProgram.h"
 #include "platform/windowed/render/GpuMesh.h"
@@ -281,6 +282,11 @@ struct Placement {
     int stillFrames = 0;
     bool animated = false;  // its model plays clips: never still
     std::uint64_t seenInFrame = 0;
+    // Its object's mesh filter and animation player, looked for again when any object's components change.
+    const MeshFilter* filter = nullptr;
+    const AnimationPlayer* player = nullptr;
+    std::uint64_t componentsAt = ~std::uint64_t(0);
+    std::array<std::uint64_t, 3> poseKey{};  // the counters its matrix was last compared at
     // A model without an animation player that kept its place and look draws what it drew last frame.
     struct Kept {
         std::shared_ptr<const Model> model;  // held, so that its address stays its own
@@ -347,6 +353,9 @@ struct SceneRenderer::State {
     std::map<const void*, LiveMesh> live;
     std::map<const HeightGrid*, TerrainTiles> terrains;
     std::unordered_map<const Renderer*, Placement> placements;
+    // Each found renderer's placement, in the found list's order, while that list and the placements stay.
+    std::vector<Placement*> placementSlots;
+    std::uint64_t slotsForSearch = 0;
     std::uint64_t frame = 1;          // counts the frames drawn
     std::size_t placementsSeen = 0;   // this frame's renderers so far
     std::set<std::string, std::less<>> unknownMeshesReported;
@@ -360,6 +369,15 @@ struct SceneRenderer::State {
     std::vector<const DrawItem*> opaqueOrder, transparentOrder;
     std::vector<const DrawItem*> movingOrder, overlayOrder;  // of the opaque ones: those not still; those of overlay cameras
     std::vector<ParticleEmitter*> emitters;  // this frame's
+    ComponentsOfKind<ParticleEmitter> emittersFound;
+    ComponentsOfKind<Renderer> renderersFound;
+    mutable ComponentsOfKind<Light> lightsFound;
+    // Every camera on any object in the scene's order, enabled or not; looked for again when the components change.
+    std::vector<Camera*> allCameras;
+    ComponentsVersion allCamerasVersion;
+    bool allCamerasKnown = false;
+    // Last frame's opaque items in drawing order, by their place in `opaque`: kept while it still sorts them.
+    std::vector<std::size_t> lastOpaqueOrder;
     std::vector<const SceneObject*> overlays;  // the objects of this frame's overlay cameras
     // The frame's uniforms, given to each program the first time it is used in a camera's pass.
     unsigned pass = 0;
@@ -377,8 +395,8 @@ struct SceneRenderer::State {
     GlProgram& depthProgram(unsigned features);
     const Shape& shape(std::string_view name);
     LiveMesh* liveMesh(const void* key, std::uint64_t version, const std::function<MeshData()>& build);
-    const GpuMesh* meshFor(const Renderer& renderer, DrawItem& item);
-    Placement& placementOf(const Renderer& renderer);
+    const GpuMesh* meshFor(const Renderer& renderer, const Placement& placement, DrawItem& item);
+    Placement& placementOf(const Renderer& renderer, Placement*& slot);
     int groupOf(const SceneObject& object) const;
     bool collectModel(const Renderer& renderer, Placement& placement, int group);
     bool collectTerrain(const Renderer& renderer, const Placement& placement, int group);
@@ -589,9 +607,9 @@ LiveMesh* SceneRenderer::State::liveMesh(const void* key, std::uint64_t version,
 }
 
 // Code-written meshes first (skid marks), then the terrain, then the named shapes.
-const GpuMesh* SceneRenderer::State::meshFor(const Renderer& renderer, DrawItem& item) {
+const GpuMesh* SceneRenderer::State::meshFor(const Renderer& renderer, const Placement& placement, DrawItem& item) {
     const SceneObject& o = renderer.object();
-    if (const MeshFilter* filter = o.get<MeshFilter>(); filter && filter->mesh().triangleCount() > 0) {
+    if (const MeshFilter* filter = placement.filter; filter && filter->mesh().triangleCount() > 0) {
         LiveMesh* entry = liveMesh(filter, filter->mesh().version(), [filter] { return meshes::fromMesh(filter->mesh()); });
         return &entry->mesh;
     }
@@ -611,21 +629,38 @@ const GpuMesh* SceneRenderer::State::meshFor(const Renderer& renderer, DrawItem&
 }
 
 // The placement is worked out again only when it changed; one kept long enough counts as still.
-Placement& SceneRenderer::State::placementOf(const Renderer& renderer) {
-    const Mat4 model = renderer.object().localToWorld();
-    auto [it, added] = placements.try_emplace(&renderer);
-    Placement& p = it->second;
-    if (added || !sameMatrix(p.model, model)) {
-        if (!added && p.stillFrames >= kStillAfterFrames) ++stillVersion;
-        p.model = model;
-        p.normalMatrix = transpose(inverse(model));
-        p.stillFrames = 0;
-    } else if (p.stillFrames < kStillAfterFrames && ++p.stillFrames == kStillAfterFrames) {
-        ++stillVersion;
+Placement& SceneRenderer::State::placementOf(const Renderer& renderer, Placement*& slot) {
+    const SceneObject& o = renderer.object();
+    // While these counters stay, the object's matrix is the one compared last frame: not worked out again.
+    const std::array<std::uint64_t, 3> poseKey{o.poseVersion(), SceneObject::hierarchyVersion(), SceneObject::componentSetVersion()};
+    bool added = false;
+    if (!slot) {
+        auto [it, inserted] = placements.try_emplace(&renderer);
+        slot = &it->second;
+        added = inserted;
     }
+    Placement& p = *slot;
+    bool moved = added;
+    if (added || p.poseKey != poseKey) {
+        const Mat4 model = o.localToWorld();
+        moved = added || !sameMatrix(p.model, model);
+        if (moved) {
+            if (!added && p.stillFrames >= kStillAfterFrames) ++stillVersion;
+            p.model = model;
+            p.normalMatrix = transpose(inverse(model));
+            p.stillFrames = 0;
+        }
+        p.poseKey = poseKey;
+    }
+    if (!moved && p.stillFrames < kStillAfterFrames && ++p.stillFrames == kStillAfterFrames) ++stillVersion;
     if (p.seenInFrame != frame) {
         p.seenInFrame = frame;
         ++placementsSeen;
+    }
+    if (const std::uint64_t components = SceneObject::componentSetVersion(); p.componentsAt != components) {
+        p.filter = renderer.object().get<MeshFilter>();
+        p.player = renderer.object().get<AnimationPlayer>();
+        p.componentsAt = components;
     }
     return p;
 }
@@ -636,12 +671,14 @@ void SceneRenderer::State::forgetUnseen() {
     std::erase_if(terrains, [](auto& entry) { return !entry.second.seen; });
     for (auto& [key, entry] : terrains) entry.seen = false;
     // Most frames every renderer was seen: nothing to look for.
-    if (placementsSeen != placements.size())
+    if (placementsSeen != placements.size()) {
+        placementSlots.clear();
         std::erase_if(placements, [this](auto& entry) {
             if (entry.second.seenInFrame == frame) return false;
             if (entry.second.stillFrames >= kStillAfterFrames && !entry.second.animated) ++stillVersion;
             return true;
         });
+    }
     placementsSeen = 0;
     ++frame;
     std::erase_if(viewCaches, [](auto& entry) { return !entry.second.seen; });
@@ -662,7 +699,7 @@ int SceneRenderer::State::groupOf(const SceneObject& object) const {
 bool SceneRenderer::State::collectModel(const Renderer& r, Placement& placement, int group) {
     const Model& model = *r.model;
     if (model.meshes.empty()) return false;
-    const AnimationPlayer* player = r.object().get<AnimationPlayer>();
+    const AnimationPlayer* player = placement.player;
     if (!player && placement.stillFrames > 0 && placement.kept && placement.kept->model == r.model &&
         placement.kept->texture == r.texture && placement.kept->color == r.color && placement.kept->group == group) {
         const bool still = placement.stillFrames >= kStillAfterFrames;
@@ -793,15 +830,21 @@ void SceneRenderer::State::collectItems() {
     opaque.clear();
     transparent.clear();
     palettes.clear();
-    emitters = World::get().findAllComponents<ParticleEmitter>();
-    for (Renderer* r : World::get().findAllComponents<Renderer>()) {
-        Placement& placement = placementOf(*r);
+    emitters = emittersFound.get();
+    const std::vector<Renderer*>& renderers = renderersFound.get();
+    if (renderersFound.searches() != slotsForSearch || placementSlots.size() != renderers.size()) {
+        placementSlots.assign(renderers.size(), nullptr);
+        slotsForSearch = renderersFound.searches();
+    }
+    for (std::size_t i = 0; i < renderers.size(); ++i) {
+        Renderer* r = renderers[i];
+        Placement& placement = placementOf(*r, placementSlots[i]);
         const int group = groupOf(r->object());
         if (r->model && collectModel(*r, placement, group)) continue;
         if (collectTerrain(*r, placement, group)) continue;
         DrawItem item;
         item.model = placement.model;
-        const GpuMesh* mesh = meshFor(*r, item);
+        const GpuMesh* mesh = meshFor(*r, placement, item);
         if (!mesh) continue;
         item.mesh = mesh;
         item.mirrored = turnsInsideOut(item.model);
@@ -822,7 +865,7 @@ void SceneRenderer::State::collectItems() {
 bool SceneRenderer::State::collectTerrain(const Renderer& r, const Placement& placement, int group) {
     if (r.mesh != kTerrainMesh) return false;
     const SceneObject& o = r.object();
-    if (const MeshFilter* filter = o.get<MeshFilter>(); filter && filter->mesh().triangleCount() > 0) return false;
+    if (const MeshFilter* filter = placement.filter; filter && filter->mesh().triangleCount() > 0) return false;
     const TerrainCollider* collider = o.get<TerrainCollider>();
     const HeightGrid* grid = collider ? collider->heights() : nullptr;
     if (!grid) return false;
@@ -905,9 +948,25 @@ void SceneRenderer::State::chooseFeatures() {
             item.features = f;
         }
     // Alike items side by side, so that each run is one instanced draw.
+    // Most frames last frame's order still sorts them, ties in their own order: that is what the stable sort would give.
+    const auto stillSorted = [&] {
+        if (lastOpaqueOrder.size() != opaque.size()) return false;
+        for (std::size_t i = 1; i < lastOpaqueOrder.size(); ++i) {
+            const std::size_t a = lastOpaqueOrder[i - 1], b = lastOpaqueOrder[i];
+            if (batchOrder(opaque[b], opaque[a])) return false;
+            if (a > b && !batchOrder(opaque[a], opaque[b])) return false;
+        }
+        return true;
+    };
     opaqueOrder.clear();
-    for (const DrawItem& item : opaque) opaqueOrder.push_back(&item);
-    std::stable_sort(opaqueOrder.begin(), opaqueOrder.end(), [](const DrawItem* a, const DrawItem* b) { return batchOrder(*a, *b); });
+    if (stillSorted()) {
+        for (std::size_t i : lastOpaqueOrder) opaqueOrder.push_back(&opaque[i]);
+    } else {
+        for (const DrawItem& item : opaque) opaqueOrder.push_back(&item);
+        std::stable_sort(opaqueOrder.begin(), opaqueOrder.end(), [](const DrawItem* a, const DrawItem* b) { return batchOrder(*a, *b); });
+        lastOpaqueOrder.clear();
+        for (const DrawItem* item : opaqueOrder) lastOpaqueOrder.push_back(std::size_t(item - opaque.data()));
+    }
     transparentOrder.clear();
     for (const DrawItem& item : transparent) transparentOrder.push_back(&item);
     movingOrder.clear();
@@ -926,14 +985,19 @@ void SceneRenderer::State::chooseFeatures() {
 std::vector<CameraPass> SceneRenderer::State::camerasInDepthOrder() {
     std::vector<CameraPass> cameras;
     std::map<const Camera*, int> requests;
-    for (SceneObject* o : World::get().objectsInOrder()) {
-        if (!o->activeInHierarchy() || !o->get<Camera>()) continue;
-        for (Camera* camera : o->getAll<Camera>()) {
-            requests[camera] = camera->renderCount();
-            auto before = renderRequests.find(camera);
-            const bool askedToRender = before != renderRequests.end() && before->second != camera->renderCount();
-            if (camera->enabled() || askedToRender) cameras.push_back({camera, kWorldGroup});
-        }
+    if (const ComponentsVersion version = ComponentsVersion::now(); !allCamerasKnown || !(version == allCamerasVersion)) {
+        allCameras.clear();
+        for (SceneObject* o : World::get().objectsInOrder())
+            for (Camera* camera : o->getAll<Camera>()) allCameras.push_back(camera);
+        allCamerasVersion = version;
+        allCamerasKnown = true;
+    }
+    for (Camera* camera : allCameras) {
+        if (!camera->object().activeInHierarchy()) continue;
+        requests[camera] = camera->renderCount();
+        auto before = renderRequests.find(camera);
+        const bool askedToRender = before != renderRequests.end() && before->second != camera->renderCount();
+        if (camera->enabled() || askedToRender) cameras.push_back({camera, kWorldGroup});
     }
     renderRequests = std::move(requests);
     std::stable_sort(cameras.begin(), cameras.end(),
@@ -963,7 +1027,7 @@ Camera* SceneRenderer::State::mainCamera(const std::vector<CameraPass>& cameras)
 
 Lights SceneRenderer::State::collectLights() const {
     Lights lights;
-    for (Light* light : World::get().findAllComponents<Light>()) {
+    for (Light* light : lightsFound.get()) {
         if (light->kind == LightKind::Sun) {
             if (lights.hasSun) continue;
             lights.hasSun = true;
