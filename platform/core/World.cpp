@@ -168,10 +168,11 @@ std::vector<Component*> World::tickingComponents(TickPhase phase) const {
 }
 
 // Every counter only grows, so their sum changes whenever any of them does.
-std::uint64_t World::tickListsVersion() const {
-    return orderVersion_ + firstTicksVersion_ + SceneObject::hierarchyVersion() + SceneObject::componentSetVersion() +
-           Component::enabledVersion();
+std::uint64_t World::componentsVersion() const {
+    return orderVersion_ + SceneObject::hierarchyVersion() + SceneObject::componentSetVersion() + Component::enabledVersion();
 }
+
+std::uint64_t World::tickListsVersion() const { return componentsVersion() + firstTicksVersion_; }
 
 void World::orderChanged() {
     orderDirty_ = true;
@@ -512,26 +513,7 @@ SceneObject* World::findPath(std::string_view path) const {
 // ---------------------------------------------------------------- messages
 
 bool World::deliver(SceneObject& object, std::string_view message, const MessageArg& arg) {
-    if (!object.activeInHierarchy()) return false;
-    // Handlers may add components; visit the ones present now. None is
-    // removed before the frame's end.
-    const auto& list = object.components_;
-    const std::size_t count = list.size();
-    bool any = false;
-    for (std::size_t i = 0; i < count;) {
-        const Operation* op = list[i]->class_->operation(message);
-        if (op && op->deliverRun) {
-            any = true;
-            i = op->deliverRun(op->target, list, i, count, arg);
-        } else {
-            if (op && op->receive) {
-                any = true;
-                op->receive(*list[i], arg);
-            }
-            ++i;
-        }
-    }
-    return any;
+    return deliverBy(object, message, arg);
 }
 
 bool World::sendTo(SceneObject& to, std::string_view message, const MessageArg& arg, Receiver receiver) {

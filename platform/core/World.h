@@ -97,6 +97,10 @@ public:
     SceneObject* findPath(std::string_view path) const;
     // Objects in path-search order: the scene depth first, then the kept objects.
     const std::vector<SceneObject*>& objectsInOrder() const;
+    // Grows whenever a search for components could find others: objects added,
+    // removed, moved in the order or (de)activated; components added,
+    // destroyed, enabled or disabled.
+    std::uint64_t componentsVersion() const;
     template <class T>
     std::vector<T*> findAllComponents() const {
         std::vector<T*> found;
@@ -218,6 +222,8 @@ private:
     bool requestLoad(const SceneDefinition* scene, std::string_view what);
     static bool deliver(SceneObject& object, const MessageName& message, const MessageArg& arg);
     static bool deliver(SceneObject& object, std::string_view message, const MessageArg& arg);
+    template <class Key>
+    static bool deliverBy(SceneObject& object, const Key& message, const MessageArg& arg);
     // Logs a required message that reached no one.
     [[gnu::cold]] static void noReceiver(const SceneObject& to, std::string_view message);
     template <class Name>
@@ -273,7 +279,10 @@ private:
     bool inFrame_ = false;
 };
 
-inline bool World::deliver(SceneObject& object, const MessageName& message, const MessageArg& arg) {
+// By name or by text: the operation is looked up per component, and a run of
+// components of one class is delivered by one call.
+template <class Key>
+inline bool World::deliverBy(SceneObject& object, const Key& message, const MessageArg& arg) {
     if (!object.activeInHierarchy()) return false;
     // Handlers may add components; visit the ones present now. None is
     // removed before the frame's end.
@@ -281,7 +290,7 @@ inline bool World::deliver(SceneObject& object, const MessageName& message, cons
     const std::size_t count = list.size();
     bool any = false;
     for (std::size_t i = 0; i < count;) {
-        const Operation* op = list[i]->class_->operation(message);  // by number, resolved once per class
+        const Operation* op = list[i]->class_->operation(message);  // a name by number, resolved once per class
         if (op && op->deliverRun) {
             any = true;
             i = op->deliverRun(op->target, list, i, count, arg);
@@ -294,6 +303,10 @@ inline bool World::deliver(SceneObject& object, const MessageName& message, cons
         }
     }
     return any;
+}
+
+inline bool World::deliver(SceneObject& object, const MessageName& message, const MessageArg& arg) {
+    return deliverBy(object, message, arg);
 }
 
 inline bool World::sendTo(SceneObject& to, const MessageName& message, const MessageArg& arg, Receiver receiver) {

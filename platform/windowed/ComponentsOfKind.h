@@ -1,35 +1,34 @@
 #pragma once
-// A search for the enabled components of a kind on active objects, kept
+// Searches for the components of a kind, kept
 // between frames: the renderer and the widget painter ask every frame, and
 // walking every object's components with a cast each time costs more than
 // the drawing they feed.
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 
-// The world's counters that change whenever such a search could find others:
-// objects added, removed, moved in the order or (de)activated, components
-// added, destroyed, enabled or disabled.
+// Which world, and its components' version (World::componentsVersion).
 struct ComponentsVersion {
     const World* world = nullptr;
-    std::uint64_t hierarchy = 0, components = 0, enabled = 0;
-    static ComponentsVersion now() {
-        return {&World::get(), SceneObject::hierarchyVersion(), SceneObject::componentSetVersion(), Component::enabledVersion()};
-    }
+    std::uint64_t components = 0;
+    static ComponentsVersion now() { return {&World::get(), World::get().componentsVersion()}; }
     bool operator==(const ComponentsVersion&) const = default;
 };
 
-// World::findAllComponents<T>(), searched again only when the world's components changed.
+// A search for components of a kind (by default World::findAllComponents<T>(),
+// the enabled ones on active objects), made again only when the world's
+// components changed.
 template <class T>
 class ComponentsOfKind {
 public:
+    using Search = std::vector<T*> (*)();
+    explicit ComponentsOfKind(Search search = [] { return World::get().findAllComponents<T>(); }) : search_(search) {}
+
     const std::vector<T*>& get() {
         const ComponentsVersion version = ComponentsVersion::now();
         if (!known_ || !(version == version_)) {
-            found_ = World::get().findAllComponents<T>();
+            found_ = search_();
             version_ = version;
             known_ = true;
             ++searches_;
@@ -40,6 +39,7 @@ public:
     std::uint64_t searches() const { return searches_; }
 
 private:
+    Search search_;
     std::vector<T*> found_;
     ComponentsVersion version_;
     bool known_ = false;

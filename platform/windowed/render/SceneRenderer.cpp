@@ -373,9 +373,13 @@ struct SceneRenderer::State {
     ComponentsOfKind<Renderer> renderersFound;
     mutable ComponentsOfKind<Light> lightsFound;
     // Every camera on any object in the scene's order, enabled or not; looked for again when the components change.
-    std::vector<Camera*> allCameras;
-    ComponentsVersion allCamerasVersion;
-    bool allCamerasKnown = false;
+    // Every camera, enabled or not: a disabled one may still be asked to render once.
+    ComponentsOfKind<Camera> allCameras{[] {
+        std::vector<Camera*> all;
+        for (SceneObject* o : World::get().objectsInOrder())
+            for (Camera* camera : o->getAll<Camera>()) all.push_back(camera);
+        return all;
+    }};
     // Last frame's opaque items in drawing order, by their place in `opaque`: kept while it still sorts them.
     std::vector<std::size_t> lastOpaqueOrder;
     std::vector<const SceneObject*> overlays;  // the objects of this frame's overlay cameras
@@ -985,14 +989,7 @@ void SceneRenderer::State::chooseFeatures() {
 std::vector<CameraPass> SceneRenderer::State::camerasInDepthOrder() {
     std::vector<CameraPass> cameras;
     std::map<const Camera*, int> requests;
-    if (const ComponentsVersion version = ComponentsVersion::now(); !allCamerasKnown || !(version == allCamerasVersion)) {
-        allCameras.clear();
-        for (SceneObject* o : World::get().objectsInOrder())
-            for (Camera* camera : o->getAll<Camera>()) allCameras.push_back(camera);
-        allCamerasVersion = version;
-        allCamerasKnown = true;
-    }
-    for (Camera* camera : allCameras) {
+    for (Camera* camera : allCameras.get()) {
         if (!camera->object().activeInHierarchy()) continue;
         requests[camera] = camera->renderCount();
         auto before = renderRequests.find(camera);
